@@ -1,0 +1,56 @@
+#include "Application.h"
+
+#include <QApplication>
+#include <QEventLoop>
+
+#include "AnsiText.h"
+#include "SysUtils.h"
+
+TApplication* Application = nullptr;
+
+struct ApplicationImpl {
+  std::unique_ptr<QApplication> owned;
+};
+
+namespace {
+// The task bar shows the program file's name without its folder, cut at its first ".", the rest in lower case.
+QString DefaultTitle() {
+  std::string name = ApplicationExeName();
+  name = name.substr(name.rfind('/') + 1);
+  name = name.substr(0, name.find('.'));
+  for (size_t i = 1; i < name.size(); ++i)
+    if (name[i] >= 'A' && name[i] <= 'Z') name[i] = static_cast<char>(name[i] - 'A' + 'a');
+  return QString::fromStdString(AnsiToUtf8(name));
+}
+}  // namespace
+
+TApplication::TApplication(int& argc, char** argv) : impl_(std::make_unique<ApplicationImpl>()) {
+  if (!QApplication::instance()) impl_->owned = std::make_unique<QApplication>(argc, argv);
+  QApplication::setApplicationName(DefaultTitle());
+  Application = this;
+}
+
+TApplication::~TApplication() {
+  while (!forms_.empty()) forms_.pop_back();
+  if (Application == this) Application = nullptr;
+}
+
+void TApplication::Run() {
+  if (terminated_) return;
+  if (mainForm_) mainForm_->Show();
+  QApplication::setQuitOnLastWindowClosed(true);
+  QApplication::exec();
+  terminated_ = true;
+}
+
+void TApplication::ProcessMessages() { ProcessPendingMessages(); }
+
+void TApplication::Terminate() {
+  terminated_ = true;
+  QApplication::quit();
+}
+
+void ProcessPendingMessages() {
+  QCoreApplication::sendPostedEvents();
+  QCoreApplication::processEvents(QEventLoop::AllEvents);
+}

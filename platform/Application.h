@@ -1,0 +1,43 @@
+#pragma once
+// The application object: the message loop, pending messages, and the end of the run.
+#include <memory>
+
+#include "Form.h"
+
+struct ApplicationImpl;
+
+class TApplication {
+ public:
+  TApplication(int& argc, char** argv);
+  ~TApplication();
+
+  // The first form created becomes the main window; the loop shows it.
+  template <class T>
+  T* CreateForm() {
+    auto form = std::make_unique<T>();
+    T* raw = form.get();
+    forms_.push_back(std::move(form));
+    if (!mainForm_) mainForm_ = raw;
+    return raw;
+  }
+  TForm* MainForm() const { return mainForm_; }
+
+  // Shows the main window and dispatches events until Terminate.
+  void Run();
+  // Handles every event that is waiting, then returns.
+  void ProcessMessages();
+  void Terminate();
+  bool Terminated() const { return terminated_; }
+
+ private:
+  std::unique_ptr<ApplicationImpl> impl_;
+  std::vector<std::unique_ptr<TForm>> forms_;
+  TForm* mainForm_ = nullptr;
+  bool terminated_ = false;
+};
+
+// The one application object of the program (null in tests that make none).
+extern TApplication* Application;
+
+// Handles pending events whether or not an application object exists.
+void ProcessPendingMessages();

@@ -1,0 +1,45 @@
+#include "Form.h"
+
+#include <QGuiApplication>
+#include <QScreen>
+
+#include "qt/ControlImpl.h"
+#include "qt/QtBridge.h"
+
+TForm::TForm() : TWinControl(std::make_unique<ControlImpl>(new QWidget), "Form") {
+  QWidget* w = impl_->widget;
+  w->setWindowFlags(Qt::Window | Qt::FramelessWindowHint);
+  w->setAutoFillBackground(true);
+  w->hide();
+}
+
+TForm::~TForm() {
+  // Controls go first, the newest first, while the window that holds their widgets still stands.
+  while (!components_.empty()) components_.pop_back();
+}
+
+void TForm::SetClientSize(int width, int height) { impl_->widget->setFixedSize(width, height); }
+
+AnsiString TForm::Caption() const { return ToAnsi(impl_->widget->windowTitle()); }
+void TForm::SetCaption(const AnsiString& caption) { impl_->widget->setWindowTitle(FromAnsi(caption)); }
+
+void TForm::Show() {
+  QWidget* w = impl_->widget;
+  if (!shownOnce_) {
+    shownOnce_ = true;
+    if (QScreen* screen = QGuiApplication::primaryScreen()) {
+      const QRect area = screen->geometry();
+      w->move(area.x() + (area.width() - w->width()) / 2, area.y() + (area.height() - w->height()) / 2);
+    }
+  }
+  w->show();
+  // Without a window manager the window would never take the keyboard.
+  w->raise();
+  w->activateWindow();
+}
+
+void TForm::Close() { impl_->widget->close(); }
+
+void TForm::MoveTo(int left, int top) { impl_->widget->move(left, top); }
+int TForm::ScreenLeft() const { return impl_->widget->x(); }
+int TForm::ScreenTop() const { return impl_->widget->y(); }

@@ -1,0 +1,40 @@
+#pragma once
+// A top-level window without border or title bar, of a fixed client size, centred when first shown.
+#include "Controls.h"
+
+class TForm : public TWinControl {
+ public:
+  TForm();
+  ~TForm() override;
+
+  void SetClientSize(int width, int height);
+  AnsiString Caption() const;
+  void SetCaption(const AnsiString& caption);
+  void Show();
+  void Close();
+  // The window's position on the screen.
+  void MoveTo(int left, int top);
+  int ScreenLeft() const;
+  int ScreenTop() const;
+
+  // True while the window is being built from its layout.
+  bool Loading() const { return loading_; }
+
+  // Every control of the window, owned by it for the whole run.
+  template <class T, class... Args>
+  T* Make(Args&&... args) {
+    auto control = std::make_unique<T>(std::forward<Args>(args)...);
+    T* raw = control.get();
+    components_.push_back(std::move(control));
+    return raw;
+  }
+
+ protected:
+  // Ends the building of the layout; the derived window then runs its creation handler.
+  void EndLoading() { loading_ = false; }
+
+ private:
+  bool loading_ = true;
+  bool shownOnce_ = false;
+  std::vector<std::unique_ptr<TControl>> components_;
+};

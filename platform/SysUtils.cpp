@@ -1,0 +1,190 @@
+#include "SysUtils.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <thread>
+
+#include "AnsiText.h"
+
+void RaiseListIndexError(int index) {
+  throw EStringListError("List index out of bounds (" + IntToStr(index) + ")");
+}
+void RaiseInsertLineError() { throw EStringListError("Unable to insert a line"); }
+void RaiseCreateFileError(const AnsiString& path) { throw EFCreateError("Cannot create file " + path); }
+void RaiseOpenFileError(const AnsiString& path) { throw EFOpenError("Cannot open file " + path); }
+
+namespace {
+
+int HexDigit(char c) {
+  if (c >= '0' && c <= '9') return c - '0';
+  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+  return -1;
+}
+
+}  // namespace
+
+bool TryStrToInt(std::string_view text, int32_t& value) {
+  size_t i = 0;
+  while (i < text.size() && text[i] == ' ') ++i;
+  std::string_view rest = text.substr(i);
+  size_t hexStart = 0;
+  if (rest.starts_with('$') || rest.starts_with('x') || rest.starts_with('X'))
+    hexStart = 1;
+  else if (rest.starts_with("0x") || rest.starts_with("0X"))
+    hexStart = 2;
+  if (hexStart) {
+    std::string_view digits = rest.substr(hexStart);
+    if (digits.empty()) return false;
+    uint64_t v = 0;
+    for (char c : digits) {
+      int d = HexDigit(c);
+      if (d < 0) return false;
+      v = v * 16 + d;
+      if (v > 0xFFFFFFFFull) return false;
+    }
+    value = static_cast<int32_t>(static_cast<uint32_t>(v));
+    return true;
+  }
+  bool negative = false;
+  if (!rest.empty() && (rest[0] == '+' || rest[0] == '-')) {
+    negative = rest[0] == '-';
+    rest.remove_prefix(1);
+  }
+  if (rest.empty()) return false;
+  int64_t v = 0;
+  for (char c : rest) {
+    if (c < '0' || c > '9') return false;
+    v = v * 10 + (c - '0');
+    if (v > 2147483648LL) return false;
+  }
+  if (negative) v = -v;
+  if (v > INT32_MAX || v < INT32_MIN) return false;
+  value = static_cast<int32_t>(v);
+  return true;
+}
+
+int32_t StrToInt(std::string_view text) {
+  int32_t value = 0;
+  if (!TryStrToInt(text, value)) throw EConvertError("'" + AnsiString(text) + "' is not a valid integer value");
+  return value;
+}
+
+AnsiString IntToStr(int64_t value) { return std::to_string(value); }
+
+AnsiString IntToHex(uint32_t value, int digits) {
+  char buf[16];
+  std::snprintf(buf, sizeof buf, "%0*X", digits, value);
+  return buf;
+}
+
+AnsiString Trim(std::string_view text) {
+  size_t b = 0, e = text.size();
+  while (b < e && static_cast<unsigned char>(text[b]) <= 32) ++b;
+  while (e > b && static_cast<unsigned char>(text[e - 1]) <= 32) --e;
+  return AnsiString(text.substr(b, e - b));
+}
+
+AnsiString ReplaceAll(std::string_view text, char from, char to) {
+  AnsiString out(text);
+  for (char& c : out)
+    if (c == from) c = to;
+  return out;
+}
+
+AnsiString UpperCase(std::string_view text) {
+  AnsiString out(text);
+  for (char& c : out)
+    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+  return out;
+}
+
+bool FileExists(const AnsiString& path) {
+  struct stat st;
+  return ::stat(AnsiToUtf8(path).c_str(), &st) == 0 && S_ISREG(st.st_mode);
+}
+
+bool DirectoryExists(const AnsiString& path) {
+  struct stat st;
+  return ::stat(AnsiToUtf8(path).c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+AnsiString ExtractFilePath(const AnsiString& path) {
+  size_t p = path.rfind(PathDelim);
+  return p == AnsiString::npos ? AnsiString() : path.substr(0, p + 1);
+}
+
+AnsiString ApplicationExeName() {
+  char buf[4096];
+  ssize_t n = ::readlink("/proc/self/exe", buf, sizeof buf - 1);
+  if (n <= 0) return AnsiString();
+  return Utf8ToAnsi(std::string_view(buf, n));
+}
+
+std::string ReadFileBytes(const AnsiString& path) {
+  int fd = ::open(AnsiToUtf8(path).c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) RaiseOpenFileError(path);
+  std::string bytes;
+  char buf[65536];
+  for (;;) {
+    ssize_t n = ::read(fd, buf, sizeof buf);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) {
+      ::close(fd);
+      RaiseOpenFileError(path);
+    }
+    if (n == 0) break;
+    bytes.append(buf, n);
+  }
+  ::close(fd);
+  return bytes;
+}
+
+namespace {
+
+bool WriteAll(int fd, std::string_view bytes) {
+  while (!bytes.empty()) {
+    ssize_t n = ::write(fd, bytes.data(), bytes.size());
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return false;
+    bytes.remove_prefix(n);
+  }
+  return true;
+}
+
+}  // namespace
+
+void WriteFileBytes(const AnsiString& path, std::string_view bytes) {
+  const std::string target = AnsiToUtf8(path);
+  // A folder of the file's name: the rename would fail anyway, but say so before leaving a temporary file behind.
+  if (DirectoryExists(path)) RaiseCreateFileError(path);
+  std::string temp = target + ".XXXXXX";
+  int fd = ::mkstemp(temp.data());
+  if (fd < 0) RaiseCreateFileError(path);
+  struct stat old;
+  mode_t mode = 0644;
+  if (::stat(target.c_str(), &old) == 0) mode = old.st_mode & 07777;
+  ::fchmod(fd, mode);
+  bool ok = WriteAll(fd, bytes) && ::fsync(fd) == 0;
+  ok = (::close(fd) == 0) && ok;
+  if (!ok || ::rename(temp.c_str(), target.c_str()) != 0) {
+    ::unlink(temp.c_str());
+    RaiseCreateFileError(path);
+  }
+}
+
+bool CopyFileOverwrite(const AnsiString& from, const AnsiString& to) {
+  try {
+    WriteFileBytes(to, ReadFileBytes(from));
+    return true;
+  } catch (const Exception&) {
+    return false;
+  }
+}
+
+void Sleep(unsigned milliseconds) { std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds)); }

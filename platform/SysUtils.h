@@ -1,0 +1,66 @@
+#pragma once
+// Run-time helpers and the error classes that the window's handlers let through.
+#include <cstdint>
+#include <exception>
+#include <string>
+#include <string_view>
+
+// Text inside the system: 8-bit Windows-1252 bytes, as in the files and on the wire.
+using AnsiString = std::string;
+
+class Exception : public std::exception {
+ public:
+  explicit Exception(AnsiString message) : Message(std::move(message)) {}
+  const char* what() const noexcept override { return Message.c_str(); }
+  AnsiString Message;
+};
+
+class EStringListError : public Exception {
+  using Exception::Exception;
+};
+class EFCreateError : public Exception {
+  using Exception::Exception;
+};
+class EFOpenError : public Exception {
+  using Exception::Exception;
+};
+class EConvertError : public Exception {
+  using Exception::Exception;
+};
+
+// The platform's messages, in one place so that every raiser words them alike.
+[[noreturn]] void RaiseListIndexError(int index);
+[[noreturn]] void RaiseInsertLineError();
+[[noreturn]] void RaiseCreateFileError(const AnsiString& path);
+[[noreturn]] void RaiseOpenFileError(const AnsiString& path);
+
+// Leading blanks, then decimal digits with an optional sign, or hexadecimal digits after "$", "x", "X", "0x" or
+// "0X"; nothing may follow. Decimal values must fit 32 bits signed; hexadecimal ones up to FFFFFFFF wrap.
+bool TryStrToInt(std::string_view text, int32_t& value);
+int32_t StrToInt(std::string_view text);
+AnsiString IntToStr(int64_t value);
+AnsiString IntToHex(uint32_t value, int digits);
+
+// Removes characters of code 32 or below from both ends.
+AnsiString Trim(std::string_view text);
+AnsiString ReplaceAll(std::string_view text, char from, char to);
+AnsiString UpperCase(std::string_view text);
+
+// The path separator of the file system.
+constexpr char PathDelim = '/';
+
+// Paths are Windows-1252 text; these convert to the file system's names at the edge.
+bool FileExists(const AnsiString& path);  // a file, not a folder
+bool DirectoryExists(const AnsiString& path);
+AnsiString ExtractFilePath(const AnsiString& path);  // up to and including the last separator
+AnsiString ApplicationExeName();                     // full path of the running program
+
+// Reads a whole file; raises "Cannot open file %s" when it cannot.
+std::string ReadFileBytes(const AnsiString& path);
+// Writes a whole file through a temporary file in the same folder renamed over the old one, so that a failed write
+// leaves the old file whole; raises "Cannot create file %s".
+void WriteFileBytes(const AnsiString& path, std::string_view bytes);
+// Copies a file over any file of the target's name; false when it fails.
+bool CopyFileOverwrite(const AnsiString& from, const AnsiString& to);
+
+void Sleep(unsigned milliseconds);
