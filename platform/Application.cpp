@@ -43,7 +43,9 @@ void TApplication::Run() {
   terminated_ = true;
 }
 
-void TApplication::ProcessMessages() { ProcessPendingMessages(); }
+void TApplication::ProcessMessages() {
+  ProcessPendingMessages();
+}
 
 void TApplication::Terminate() {
   terminated_ = true;

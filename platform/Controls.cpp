@@ -16,28 +16,43 @@ TControl::~TControl() {
   if (parent_) std::erase(parent_->children_, this);
 }
 
-AnsiString TControl::Name() const { return ToAnsi(impl_->widget->objectName()); }
+AnsiString TControl::Name() const {
+  return ToAnsi(impl_->widget->objectName());
+}
 
 void TControl::SetParent(TWinControl* parent) {
   if (parent_) std::erase(parent_->children_, this);
   parent_ = parent;
-  const bool hidden = impl_->widget->isHidden();
+  // A control is visible unless hidden; a widget that had no parent yet counts as hidden to the toolkit.
+  const bool hidden = impl_->widget->parentWidget() && impl_->widget->isHidden();
   impl_->widget->setParent(parent ? parent->Impl().widget.data() : nullptr);
   if (parent) parent->children_.push_back(this);
   impl_->widget->setHidden(hidden);
 }
 
-int TControl::Left() const { return impl_->widget->x(); }
-int TControl::Top() const { return impl_->widget->y(); }
-int TControl::Width() const { return impl_->widget->width(); }
-int TControl::Height() const { return impl_->widget->height(); }
+int TControl::Left() const {
+  return impl_->widget->x();
+}
+int TControl::Top() const {
+  return impl_->widget->y();
+}
+int TControl::Width() const {
+  return impl_->widget->width();
+}
+int TControl::Height() const {
+  return impl_->widget->height();
+}
 
 void TControl::SetBounds(int left, int top, int width, int height) {
   impl_->widget->setGeometry(left, top, std::max(width, 0), std::max(height, 0));
 }
 
-bool TControl::Visible() const { return !impl_->widget->isHidden(); }
-void TControl::SetVisible(bool visible) { impl_->widget->setHidden(!visible); }
+bool TControl::Visible() const {
+  return !impl_->widget->isHidden();
+}
+void TControl::SetVisible(bool visible) {
+  impl_->widget->setHidden(!visible);
+}
 
 bool TControl::Showing() const {
   for (const TControl* c = this; c; c = c->Parent())
@@ -82,9 +97,15 @@ void TControl::ColorChanged() {
   impl_->widget->update();
 }
 
-void TControl::Repaint() { impl_->widget->repaint(); }
-void TControl::SetFocus() { impl_->widget->setFocus(Qt::OtherFocusReason); }
-bool TControl::Focused() const { return impl_->widget->hasFocus(); }
+void TControl::Repaint() {
+  impl_->widget->repaint();
+}
+void TControl::SetFocus() {
+  impl_->widget->setFocus(Qt::OtherFocusReason);
+}
+bool TControl::Focused() const {
+  return impl_->widget->hasFocus();
+}
 
 void TControl::MouseDown(TMouseButton button, TShiftState shift, int x, int y) {
   if (OnMouseDown) OnMouseDown(this, button, shift, x, y);
@@ -121,8 +142,9 @@ TShiftState ShiftOf(Qt::KeyboardModifiers modifiers, Qt::MouseButtons buttons) {
 namespace {
 
 TMouseButton ButtonOf(Qt::MouseButton b) {
-  return b == Qt::RightButton ? TMouseButton::mbRight : b == Qt::MiddleButton ? TMouseButton::mbMiddle
-                                                                               : TMouseButton::mbLeft;
+  return b == Qt::RightButton    ? TMouseButton::mbRight
+         : b == Qt::MiddleButton ? TMouseButton::mbMiddle
+                                 : TMouseButton::mbLeft;
 }
 
 }  // namespace
@@ -140,7 +162,8 @@ bool MouseEvents::eventFilter(QObject* watched, QEvent* event) {
       auto* e = static_cast<QMouseEvent*>(event);
       const QPoint p = e->position().toPoint();
       if (e->button() == Qt::LeftButton) leftDown_ = true;
-      RunGuarded([&] { control_->MouseDown(ButtonOf(e->button()), ShiftOf(e->modifiers(), e->buttons()), p.x(), p.y()); });
+      RunGuarded(
+          [&] { control_->MouseDown(ButtonOf(e->button()), ShiftOf(e->modifiers(), e->buttons()), p.x(), p.y()); });
       return true;
     }
     case QEvent::MouseButtonRelease: {

@@ -12,7 +12,9 @@ TMessageBoxHook& Hook() {
 }
 }  // namespace
 
-void SetMessageBoxHook(TMessageBoxHook hook) { Hook() = std::move(hook); }
+void SetMessageBoxHook(TMessageBoxHook hook) {
+  Hook() = std::move(hook);
+}
 
 void ShowExceptionMessage(const AnsiString& text) {
   if (Hook()) return Hook()(text);

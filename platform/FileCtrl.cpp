@@ -55,8 +55,7 @@ bool LocaleLessIgnoreCase(const AnsiString& a, const AnsiString& b) {
     c.setCaseSensitivity(Qt::CaseInsensitive);
     return c;
   }();
-  if (QLocale().language() == QLocale::C)
-    return QString::compare(FromAnsi(a), FromAnsi(b), Qt::CaseInsensitive) < 0;
+  if (QLocale().language() == QLocale::C) return QString::compare(FromAnsi(a), FromAnsi(b), Qt::CaseInsensitive) < 0;
   return collator.compare(FromAnsi(a), FromAnsi(b)) < 0;
 }
 

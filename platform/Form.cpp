@@ -18,10 +18,16 @@ TForm::~TForm() {
   while (!components_.empty()) components_.pop_back();
 }
 
-void TForm::SetClientSize(int width, int height) { impl_->widget->setFixedSize(width, height); }
+void TForm::SetClientSize(int width, int height) {
+  impl_->widget->setFixedSize(width, height);
+}
 
-AnsiString TForm::Caption() const { return ToAnsi(impl_->widget->windowTitle()); }
-void TForm::SetCaption(const AnsiString& caption) { impl_->widget->setWindowTitle(FromAnsi(caption)); }
+AnsiString TForm::Caption() const {
+  return ToAnsi(impl_->widget->windowTitle());
+}
+void TForm::SetCaption(const AnsiString& caption) {
+  impl_->widget->setWindowTitle(FromAnsi(caption));
+}
 
 void TForm::Show() {
   QWidget* w = impl_->widget;
@@ -38,8 +44,16 @@ void TForm::Show() {
   w->activateWindow();
 }
 
-void TForm::Close() { impl_->widget->close(); }
+void TForm::Close() {
+  impl_->widget->close();
+}
 
-void TForm::MoveTo(int left, int top) { impl_->widget->move(left, top); }
-int TForm::ScreenLeft() const { return impl_->widget->x(); }
-int TForm::ScreenTop() const { return impl_->widget->y(); }
+void TForm::MoveTo(int left, int top) {
+  impl_->widget->move(left, top);
+}
+int TForm::ScreenLeft() const {
+  return impl_->widget->x();
+}
+int TForm::ScreenTop() const {
+  return impl_->widget->y();
+}

@@ -62,7 +62,9 @@ uint8_t* TBitmap::ScanLine(int row) {
   return &pixels_[static_cast<size_t>(row) * rowBytes_];
 }
 
-const uint8_t* TBitmap::ScanLine(int row) const { return const_cast<TBitmap*>(this)->ScanLine(row); }
+const uint8_t* TBitmap::ScanLine(int row) const {
+  return const_cast<TBitmap*>(this)->ScanLine(row);
+}
 
 void BitBlt(TCanvas& dest, int x, int y, int w, int h, const TCanvas& src, int sx, int sy) {
   TBitmap& d = dest.Bitmap();
@@ -129,7 +131,9 @@ int TCanvas::TextWidth(const AnsiString& text) const {
   return QFontMetrics(ToQFont(Font)).horizontalAdvance(FromAnsi(text));
 }
 
-int TCanvas::TextHeight(const AnsiString&) const { return QFontMetrics(ToQFont(Font)).height(); }
+int TCanvas::TextHeight(const AnsiString&) const {
+  return QFontMetrics(ToQFont(Font)).height();
+}
 
 TColor TCanvas::Pixel(int x, int y) const {
   if (x < 0 || y < 0 || x >= bitmap_.Width() || y >= bitmap_.Height()) return -1;

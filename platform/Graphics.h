@@ -11,10 +11,18 @@
 // name system colours.
 using TColor = int32_t;
 
-constexpr TColor RGB(int r, int g, int b) { return static_cast<TColor>(r | (g << 8) | (b << 16)); }
-constexpr int GetRValue(TColor c) { return c & 0xFF; }
-constexpr int GetGValue(TColor c) { return (c >> 8) & 0xFF; }
-constexpr int GetBValue(TColor c) { return (c >> 16) & 0xFF; }
+constexpr TColor RGB(int r, int g, int b) {
+  return static_cast<TColor>(r | (g << 8) | (b << 16));
+}
+constexpr int GetRValue(TColor c) {
+  return c & 0xFF;
+}
+constexpr int GetGValue(TColor c) {
+  return (c >> 8) & 0xFF;
+}
+constexpr int GetBValue(TColor c) {
+  return (c >> 16) & 0xFF;
+}
 
 constexpr TColor clBlack = RGB(0, 0, 0);
 constexpr TColor clMaroon = RGB(128, 0, 0);
@@ -63,7 +71,9 @@ struct TRect {
   int Width() const { return Right - Left; }
   int Height() const { return Bottom - Top; }
 };
-inline TRect Rect(int l, int t, int r, int b) { return TRect{l, t, r, b}; }
+inline TRect Rect(int l, int t, int r, int b) {
+  return TRect{l, t, r, b};
+}
 
 class TBitmap;
 
@@ -76,8 +86,8 @@ class TCanvas {
   TPen Pen;
 
   TBitmap& Bitmap() const { return bitmap_; }
-  void FillRect(const TRect& r);                      // with the brush
-  void Rectangle(int l, int t, int r, int b);         // outline with the pen, inside with the brush
+  void FillRect(const TRect& r);                       // with the brush
+  void Rectangle(int l, int t, int r, int b);          // outline with the pen, inside with the brush
   void TextOut(int x, int y, const AnsiString& text);  // top left at x, y; background by the brush style
   int TextWidth(const AnsiString& text) const;
   int TextHeight(const AnsiString& text) const;

@@ -6,7 +6,9 @@
 #include "qt/QtBridge.h"
 
 namespace {
-QLabel* Widget(const ControlImpl& impl) { return static_cast<QLabel*>(impl.widget.data()); }
+QLabel* Widget(const ControlImpl& impl) {
+  return static_cast<QLabel*>(impl.widget.data());
+}
 }  // namespace
 
 TLabel::TLabel(TWinControl* parent, const AnsiString& name)
@@ -22,7 +24,9 @@ TLabel::TLabel(TWinControl* parent, const AnsiString& name)
   FontChanged();
 }
 
-AnsiString TLabel::Caption() const { return ToAnsi(Widget(*impl_)->text()); }
+AnsiString TLabel::Caption() const {
+  return ToAnsi(Widget(*impl_)->text());
+}
 
 void TLabel::SetCaption(const AnsiString& caption) {
   Widget(*impl_)->setText(FromAnsi(caption));

@@ -33,11 +33,15 @@ class ListWidget : public QListWidget {
   TListBox* box_;
 };
 
-QListWidget* Widget(const TListBox& box) { return static_cast<QListWidget*>(box.Impl().widget.data()); }
+QListWidget* Widget(const TListBox& box) {
+  return static_cast<QListWidget*>(box.Impl().widget.data());
+}
 
 }  // namespace
 
-int TListBoxStrings::Count() const { return Widget(box_)->count(); }
+int TListBoxStrings::Count() const {
+  return Widget(box_)->count();
+}
 
 AnsiString TListBoxStrings::Get(int index) const {
   if (index < 0 || index >= Count()) RaiseListIndexError(index);
@@ -60,7 +64,9 @@ void TListBoxStrings::Delete(int index) {
   delete Widget(box_)->takeItem(index);
 }
 
-void TListBoxStrings::Clear() { Widget(box_)->clear(); }
+void TListBoxStrings::Clear() {
+  Widget(box_)->clear();
+}
 
 TListBox::TListBox(TWinControl* parent, const AnsiString& name)
     : TWinControl(std::make_unique<ControlImpl>(new ListWidget(this)), name), items_(*this) {

@@ -34,9 +34,13 @@ void TStrings::SetText(std::string_view text) {
   for (const AnsiString& line : SplitLines(text)) Add(line);
 }
 
-void TStrings::LoadFromFile(const AnsiString& path) { SetText(ReadFileBytes(path)); }
+void TStrings::LoadFromFile(const AnsiString& path) {
+  SetText(ReadFileBytes(path));
+}
 
-void TStrings::SaveToFile(const AnsiString& path) const { WriteFileBytes(path, Text()); }
+void TStrings::SaveToFile(const AnsiString& path) const {
+  WriteFileBytes(path, Text());
+}
 
 AnsiString TStringList::Get(int index) const {
   if (index < 0 || index >= Count()) RaiseListIndexError(index);

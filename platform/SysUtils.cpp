@@ -14,9 +14,15 @@
 void RaiseListIndexError(int index) {
   throw EStringListError("List index out of bounds (" + IntToStr(index) + ")");
 }
-void RaiseInsertLineError() { throw EStringListError("Unable to insert a line"); }
-void RaiseCreateFileError(const AnsiString& path) { throw EFCreateError("Cannot create file " + path); }
-void RaiseOpenFileError(const AnsiString& path) { throw EFOpenError("Cannot open file " + path); }
+void RaiseInsertLineError() {
+  throw EStringListError("Unable to insert a line");
+}
+void RaiseCreateFileError(const AnsiString& path) {
+  throw EFCreateError("Cannot create file " + path);
+}
+void RaiseOpenFileError(const AnsiString& path) {
+  throw EFOpenError("Cannot open file " + path);
+}
 
 namespace {
 
@@ -75,7 +81,9 @@ int32_t StrToInt(std::string_view text) {
   return value;
 }
 
-AnsiString IntToStr(int64_t value) { return std::to_string(value); }
+AnsiString IntToStr(int64_t value) {
+  return std::to_string(value);
+}
 
 AnsiString IntToHex(uint32_t value, int digits) {
   char buf[16];
@@ -187,4 +195,6 @@ bool CopyFileOverwrite(const AnsiString& from, const AnsiString& to) {
   }
 }
 
-void Sleep(unsigned milliseconds) { std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds)); }
+void Sleep(unsigned milliseconds) {
+  std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds));
+}

@@ -1,0 +1,20 @@
+#pragma once
+// A one-line edit box. Its text lives in the box; key presses reach OnKeyPress before the box acts on them.
+#include "Controls.h"
+
+class TEdit : public TWinControl {
+ public:
+  TEdit(TWinControl* parent, const AnsiString& name);
+
+  AnsiString Text() const;
+  void SetText(const AnsiString& text);  // fires OnChange when the text changes
+  void SetMaxLength(int length);         // 0: no limit
+  void SetPasswordChar(char c);          // 0: text shown
+  void SetBorder(bool border);
+
+  TKeyPressEvent OnKeyPress;
+  TNotifyEvent OnChange;
+
+ protected:
+  void ColorChanged() override;
+};

@@ -1,0 +1,85 @@
+// Step 1: the game search, the choice of a game, and the publication file.
+#include <optional>
+
+#include "Unit1pub.h"
+
+namespace {
+
+// The publication file of a new game: 16 lines, 80 bytes with their line ends.
+constexpr const char* kInitialLines[] = {
+    "1.0", "", "", "", "", "", "", "000000", "202020", "C0C0C0", "808080", "Este \xE9 o seu jogo...", "0", "", "", "",
+};
+
+// A folder is a game when it holds these four files, tested in this order.
+constexpr const char* kMarkerExtensions[] = {".ini", ".rgs", ".obx", ".obz"};
+
+bool IsGameFolder(const AnsiString& productDir, const AnsiString& name) {
+  for (const char* ext : kMarkerExtensions)
+    if (!FileExists(productDir + name + "/" + name + ext)) return false;
+  return true;
+}
+
+}  // namespace
+
+void TForm1::BuildGamesPage(TPage* page) {
+  Games = Make<TListBox>(page, "Games");
+  Games->SetBounds(10, 10, 476, 421);
+  TFont font;
+  font.Name = "Courier New";
+  font.Height = 19;
+  font.Style = fsBold;
+  font.Color = clBlack;
+  Games->SetFont(font);
+  Games->SetItemHeight(24);
+  Games->SetColumns(2);
+  Games->OnClick = [this](TObject* s) { GamesClick(s); };
+
+  font.Name = "Arial";
+  font.Height = 16;
+  font.Style = 0;
+  font.Color = clGray;
+  Label1 = MakeLabel(page, "Label1", 505, 17, "Nome do jogo:", font);
+  font.Height = 19;
+  font.Style = fsBold;
+  font.Color = 6970411;
+  Lb1 = MakeLabel(page, "Lb1", 505, 40, "...", font);
+}
+
+AnsiString TForm1::PublicationPath() const {
+  return GameDir + GameName + ".pub";
+}
+
+void TForm1::SavePublication() {
+  Defs->Items().SaveToFile(PublicationPath());
+}
+
+void TForm1::ListGames() {
+  Advents->Directory = ExeDir;
+  Advents->Update();
+  Games->Items().Clear();
+  const TStrings& folders = Advents->Items();
+  for (int i = 0; i < folders.Count(); ++i)
+    if (IsGameFolder(ExeDir, folders[i])) Games->Items().Add(folders[i]);
+}
+
+void TForm1::GamesClick(TObject*) {
+  const AnsiString name = Games->Items().Get(Games->ItemIndex());
+  const AnsiString dir = ExeDir + name + PathDelim;
+  const AnsiString path = dir + name + ".pub";
+  // An existing file is read before anything changes, so that a file that cannot be read leaves the earlier game
+  // chosen with its own lines, and no later save can write them into this game's file.
+  std::optional<std::string> stored;
+  if (FileExists(path)) stored = ReadFileBytes(path);
+
+  GameName = name;
+  Lb1->SetCaption(GameName);
+  GameDir = dir;
+  Lbx1->Show();
+  if (!stored) {
+    Defs->Items().Clear();
+    for (const char* line : kInitialLines) Defs->Items().Add(line);
+    SavePublication();
+    stored = ReadFileBytes(path);
+  }
+  Defs->Items().SetText(*stored);
+}

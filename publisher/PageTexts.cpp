@@ -1,0 +1,95 @@
+// Steps 5 and 6: the title, the description and the development report.
+#include "Application.h"
+#include "Look.h"
+#include "Unit1pub.h"
+
+namespace {
+
+// A value keeps its own line in the publication file: a pasted line break becomes a blank, then the ends are trimmed.
+AnsiString OneLineValue(const AnsiString& text) {
+  return Trim(ReplaceAll(ReplaceAll(text, '\r', ' '), '\n', ' '));
+}
+
+}  // namespace
+
+void TForm1::BuildTextPages(TPage* texto, TPage* relator) {
+  Label23 = MakeLabel(texto, "Label23", 10, 12, "Escreva / edite o título e o texto de apresentação do jogo.",
+                      MakeFont("Arial", 19, 0, TextGrey));
+  Label41 = MakeLabel(texto, "Label41", 15, 87, "Título completo do jogo.", MakeFont("Arial", 16, fsItalic, TextGrey));
+  edTit = Make<TEdit>(texto, "edTit");
+  edTit->SetBounds(15, 110, 436, 24);
+  edTit->SetFont(MakeFont("Courier New", 19, fsBold, clWindowText));
+  edTit->OnKeyPress = [this](TObject* s, char& k) { edTitKeyPress(s, k); };
+  Label43 = MakeLabel(texto, "Label43", 10, 192, "Faça uma descrição sucinta, usando apenas um parágrafo.",
+                      MakeFont("Arial", 16, fsItalic, TextGrey));
+  Memo2 = Make<TMemo>(texto, "Memo2");
+  Memo2->SetBounds(10, 215, 716, 151);
+  Memo2->SetFont(MakeFont("Courier New", 19, fsBold, clWindowText));
+  Memo2->SetWordWrap(true);
+  Memo2->OnKeyPress = [this](TObject* s, char& k) { Memo2KeyPress(s, k); };
+
+  Label27 = MakeLabel(relator, "Label27", 10, 12, "", MakeFont("Arial", 19, 0, TextGrey));
+  Label27->SetWordWrap(true);
+  Label27->SetBounds(10, 12, 486, 0);
+  Label27->SetCaption("Escreva / edite o relatório do desenvolvimento do projeto:");
+  Memo3 = Make<TMemo>(relator, "Memo3");
+  Memo3->SetBounds(10, 70, 716, 331);
+  Memo3->SetFont(MakeFont("Courier New", 16, 0, clWindowText));
+  Memo3->SetWordWrap(true);
+  Memo3->OnKeyPress = [this](TObject* s, char& k) { Memo3KeyPress(s, k); };
+  lbGrv = MakeLabel(relator, "lbGrv", 316, 410, "", MakeFont("Courier New", 24, fsBold, LinkColor));
+  lbGrv->SetAutoSize(false);
+  lbGrv->SetBounds(316, 410, 84, 27);
+  lbGrv->SetCaption("gravar");
+  lbGrv->SetCursor(TCursor::crDrag);
+  lbGrv->OnClick = [this](TObject* s) { lbGrvClick(s); };
+}
+
+AnsiString TForm1::ReportPath() const {
+  return GameDir + GameName + ".rel";
+}
+
+void TForm1::EnterTexto() {
+  edTit->SetText(Defs->Items().Get(TitleLine));
+  Memo2->SetText(Defs->Items().Get(DescriptionLine));
+}
+
+void TForm1::EnterRelator() {
+  Memo3->Clear();
+  if (FileExists(ReportPath())) Memo3->SetText(ReadFileBytes(ReportPath()));
+  lbGrv->SetFontColor(LinkColor);
+}
+
+void TForm1::edTitKeyPress(TObject*, char& Key) {
+  if (Key != 13) return;
+  Defs->Items().Put(TitleLine, OneLineValue(edTit->Text()));
+  SavePublication();
+  Msg->SetCaption("Título gravado.");
+  Memo2->SetFocus();
+}
+
+void TForm1::Memo2KeyPress(TObject*, char& Key) {
+  if (Key != 13) return;
+  Key = 0;  // a commit puts no line break into the memo
+  Memo2->SetWordWrap(false);
+  ProcessPendingMessages();
+  Defs->Items().Put(DescriptionLine, OneLineValue(Memo2->Paragraph(0)));
+  Memo2->Clear();
+  Memo2->SetWordWrap(true);
+  Memo2->SetText(Defs->Items().Get(DescriptionLine));
+  SavePublication();
+  Msg->SetCaption("Descrição gravada.");
+  edTit->SetFocus();
+}
+
+void TForm1::Memo3KeyPress(TObject*, char&) {
+  lbGrv->SetFontColor(clMaroon);
+}
+
+void TForm1::lbGrvClick(TObject*) {
+  Memo3->SetWordWrap(false);
+  ProcessPendingMessages();
+  WriteFileBytes(ReportPath(), Memo3->Text());
+  lbGrv->SetFontColor(LinkColor);
+  Memo3->SetWordWrap(true);
+}

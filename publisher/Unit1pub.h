@@ -1,0 +1,201 @@
+#pragma once
+// The publisher's one window: a wizard of eight steps on a page container without tabs.
+#include "Edit.h"
+#include "FileCtrl.h"
+#include "Form.h"
+#include "Gauge.h"
+#include "Image.h"
+#include "Label.h"
+#include "ListBox.h"
+#include "Memo.h"
+#include "Notebook.h"
+#include "Shape.h"
+
+// Module-level values of the window's unit.
+extern AnsiString ExeDir;    // the product folder, ending with the separator
+extern AnsiString GameName;  // the chosen game; empty until one is chosen
+extern AnsiString GameDir;   // ExeDir + GameName + separator
+extern int32_t AllowedGames;
+extern int32_t PublishedGames;
+
+// Settings of the build.
+extern const char* const ServiceBaseUrl;
+extern const char* const DonationUrl;
+
+// Wizard pages.
+enum WizardPage {
+  PageDefault = 0,
+  PageLixo = 1,
+  PageAbertura = 2,
+  PageAdvents = 3,
+  PageLogin = 4,
+  PageBanners = 5,
+  PageBanAux = 6,
+  PageTexto = 7,
+  PageRelator = 8,
+  PageDefs = 9,
+  PageUpload = 10,
+};
+
+// Lines of the publication file.
+enum PublicationLine {
+  VersionLine = 0,
+  TitleLine = 1,
+  MainPictureLine = 2,
+  BannerLine1 = 3,
+  BannerLine2 = 4,
+  BannerLine3 = 5,
+  BannerLine4 = 6,
+  TitleColorLine = 7,
+  TextColorLine = 8,
+  BackgroundColorLine = 9,
+  PriceColorLine = 10,
+  DescriptionLine = 11,
+  ReservedLine12 = 12,
+  ReservedLine13 = 13,
+  ZipLine = 14,
+  ReservedLine15 = 15,
+};
+
+class TForm1 : public TForm {
+ public:
+  TForm1();
+  ~TForm1() override;
+
+  // Fixed controls.
+  TImage* Imp;
+  TImage* btFim;
+  TLabel* Msg;
+  TShape* Shape1;
+  TLabel* lbVars;
+  TShape* Shape2;
+  TShape* Led;
+  TGauge* G1;
+  TImage* btAdvs;
+  TLabel* Label33;
+  TImage* btDoe;
+  TNotebook* Abok1;
+
+  // Page 1, "Lixo": hidden store.
+  TImage* bt0;
+  TImage* bt1;
+  TImage* bf0;
+  TImage* bf1;
+  TDirectoryListBox* Advents;
+  TListBox* Defs;
+
+  // Page 2, "Abertura".
+  TImage* Image1;
+
+  // Page 3, "Advents" (step 1).
+  TLabel* Label2;
+  TListBox* Games;
+  TLabel* Label1;
+  TLabel* Lb1;
+  TLabel* Lbx1;
+
+  // Page 4, "Login" (step 2).
+  TLabel* Label5;
+  TLabel* Label8;
+  TLabel* Label4;
+  TEdit* edNome;
+  TLabel* Label9;
+  TEdit* edSenha;
+  TLabel* Label10;
+  TEdit* edEmail;
+  TImage* btNewUsr;
+  TLabel* Label6;
+  TLabel* Label11;
+  TEdit* lgNome;
+  TLabel* Label12;
+  TEdit* lgSenha;
+  TImage* btLogin;
+  TLabel* Lbx2;
+  TLabel* Label7;
+  TLabel* LbRet;
+
+  // Page 5, "Banners" (step 3).
+  TLabel* Label14;
+  TLabel* Label15;
+  TLabel* Label16;
+
+  // Page 6, "BanAux" (step 4).
+  TLabel* Label20;
+  TLabel* Label22;
+  TLabel* Label21;
+
+  // Page 7, "Texto" (step 5).
+  TLabel* Label24;
+  TLabel* Label26;
+  TLabel* Label25;
+  TLabel* Label23;
+  TLabel* Label41;
+  TEdit* edTit;
+  TLabel* Label43;
+  TMemo* Memo2;
+
+  // Page 8, "Relator" (step 6).
+  TLabel* Label28;
+  TLabel* Label31;
+  TLabel* Label29;
+  TLabel* Label27;
+  TMemo* Memo3;
+  TLabel* lbGrv;
+
+  // Page 9, "Defs" (step 7).
+  TLabel* Label40;
+  TLabel* Label38;
+  TLabel* Label39;
+
+  // Page 10, "Upload" (step 8).
+  TLabel* Label34;
+  TLabel* Label36;
+
+  // Start-up and wizard pages.
+  void FormCreate(TObject* Sender);
+  void FormDestroy(TObject* Sender);
+  void Abok1PageChanged(TObject* Sender);
+  void Lbx1Click(TObject* Sender);
+  void LbRetClick(TObject* Sender);
+  void btAdvsClick(TObject* Sender);
+  void btAdvsMouseDown(TObject* Sender, TMouseButton Button, TShiftState Shift, int X, int Y);
+  void btAdvsMouseUp(TObject* Sender, TMouseButton Button, TShiftState Shift, int X, int Y);
+  void PaintButtonUp(TImage* Button, TColor TextColor);
+  void PaintButtonDown(TImage* Button, TColor TextColor);
+
+  // Game search and publication file.
+  void ListGames();
+  void GamesClick(TObject* Sender);
+  AnsiString PublicationPath() const;
+  void SavePublication();
+
+  // Account.
+  bool IsOnline();
+  void SendRequest(const AnsiString& Url, AnsiString& Reply);
+  void btNewUsrClick(TObject* Sender);
+  void btLoginClick(TObject* Sender);
+
+  // Title, description and report.
+  void edTitKeyPress(TObject* Sender, char& Key);
+  void Memo2KeyPress(TObject* Sender, char& Key);
+  void Memo3KeyPress(TObject* Sender, char& Key);
+  void lbGrvClick(TObject* Sender);
+  void EnterTexto();
+  void EnterRelator();
+  AnsiString ReportPath() const;
+
+ private:
+  // Building the layout, page by page.
+  void BuildChrome();
+  void BuildPages();
+  void BuildGamesPage(TPage* page);
+  void BuildAccountPage(TPage* page);
+  void BuildTextPages(TPage* texto, TPage* relator);
+  TLabel* MakeLabel(TWinControl* parent, const AnsiString& name, int left, int top, const AnsiString& caption,
+                    const TFont& font);
+};
+
+extern TForm1* Form1;
+
+// Where the side button's caption starts: centred, the half rounded toward zero, two pixels left when pressed.
+int CaptionLeft(int buttonWidth, int textWidth, bool pressed);

@@ -1,0 +1,196 @@
+// Controls: the page container's change rules, list box clicks, picture mouse events and the exception guard.
+#include <gtest/gtest.h>
+
+#include <QFontInfo>
+#include <QListWidget>
+#include <QTest>
+
+#include "Form.h"
+#include "Gauge.h"
+#include "Image.h"
+#include "Label.h"
+#include "ListBox.h"
+#include "Notebook.h"
+#include "TestSupport.h"
+#include "qt/ControlImpl.h"
+#include "qt/QtBridge.h"
+
+namespace {
+
+struct Window : TForm {
+  Window() {
+    SetClientSize(400, 300);
+    book = Make<TNotebook>(this, "book");
+    book->SetBounds(0, 0, 400, 300);
+    for (int i = 0; i < 4; ++i) book->AddPage("p" + std::to_string(i));
+    book->OnPageChanged = [this](TObject*) { changes.push_back(book->PageIndex()); };
+  }
+  void FinishLayout() {
+    book->Loaded();
+    EndLoading();
+  }
+  TNotebook* book;
+  std::vector<int> changes;
+};
+
+}  // namespace
+
+TEST(Notebook, FiresOnlyForARealChangeAfterTheLayoutIsBuilt) {
+  Window w;
+  w.book->SetPageIndex(2);  // while building: stored, no event
+  w.FinishLayout();
+  EXPECT_EQ(w.book->PageIndex(), 2);
+  EXPECT_TRUE(w.book->Page(2)->Visible());
+  EXPECT_FALSE(w.book->Page(0)->Visible());
+  EXPECT_TRUE(w.changes.empty());
+
+  const struct {
+    int index;
+    int expected;
+    bool fires;
+  } steps[] = {{2, 2, false}, {-1, 2, false}, {4, 2, false}, {3, 3, true}, {0, 0, true}};
+  for (const auto& s : steps) {
+    const size_t before = w.changes.size();
+    w.book->SetPageIndex(s.index);
+    EXPECT_EQ(w.book->PageIndex(), s.expected) << s.index;
+    EXPECT_EQ(w.changes.size() - before, s.fires ? 1u : 0u) << s.index;
+  }
+  EXPECT_TRUE(w.book->Page(0)->Visible());
+  EXPECT_FALSE(w.book->Page(3)->Visible());
+}
+
+TEST(ListBox, UserSelectionClicksAndCodeDoesNot) {
+  Window w;
+  w.FinishLayout();
+  auto* box = w.Make<TListBox>(w.book->Page(0), "box");
+  box->SetBounds(0, 0, 200, 200);
+  for (const char* s : {"a", "b", "c"}) box->Items().Add(s);
+  int clicks = 0;
+  box->OnClick = [&](TObject*) { ++clicks; };
+  w.Show();
+  auto* widget = w.Impl().widget->findChild<QListWidget*>("box");
+  ASSERT_NE(widget, nullptr);
+
+  box->SetItemIndex(1);
+  EXPECT_EQ(clicks, 0);
+  EXPECT_EQ(box->ItemIndex(), 1);
+
+  const QRect first = widget->visualItemRect(widget->item(0));
+  QTest::mouseClick(widget->viewport(), Qt::LeftButton, {}, first.center());
+  EXPECT_EQ(clicks, 1);
+  QTest::mouseClick(widget->viewport(), Qt::LeftButton, {}, first.center());  // the entry already selected
+  EXPECT_EQ(clicks, 2);
+  QTest::keyClick(widget, Qt::Key_Down);
+  EXPECT_EQ(clicks, 3);
+  EXPECT_EQ(box->ItemIndex(), 1);
+
+  box->Items().Clear();
+  EXPECT_EQ(box->ItemIndex(), -1);
+}
+
+TEST(ListBox, ReplacingALineThatIsMissing) {
+  Window w;
+  auto* box = w.Make<TListBox>(w.book->Page(0), "box");
+  box->Items().Add("a");
+  box->Items().Put(1, "b");  // just after the last: appended
+  EXPECT_EQ(box->Items().Text(), "a\r\nb\r\n");
+  try {
+    box->Items().Put(3, "x");
+    FAIL();
+  } catch (const EStringListError& e) {
+    EXPECT_EQ(e.Message, "Unable to insert a line");
+  }
+  try {
+    box->Items().Get(2);
+    FAIL();
+  } catch (const EStringListError& e) {
+    EXPECT_EQ(e.Message, "List index out of bounds (2)");
+  }
+}
+
+TEST(Image, ClickOnlyForTheLeftButtonAndBeforeTheRelease) {
+  Window w;
+  w.FinishLayout();
+  auto* image = w.Make<TImage>(w.book->Page(0), "image");
+  image->SetBounds(10, 10, 50, 20);
+  std::string events;
+  image->OnMouseDown = [&](TObject*, TMouseButton b, TShiftState, int, int) {
+    events += b == TMouseButton::mbLeft ? "dL" : "dR";
+  };
+  image->OnMouseUp = [&](TObject*, TMouseButton b, TShiftState, int, int) {
+    events += b == TMouseButton::mbLeft ? "uL" : "uR";
+  };
+  image->OnClick = [&](TObject*) { events += "c"; };
+  w.Show();
+  QWidget* widget = image->Impl().widget;
+
+  QTest::mouseClick(widget, Qt::LeftButton, {}, QPoint(5, 5));
+  EXPECT_EQ(events, "dLcuL");
+  events.clear();
+  QTest::mouseClick(widget, Qt::RightButton, {}, QPoint(5, 5));
+  EXPECT_EQ(events, "dRuR");
+  events.clear();
+  QTest::mousePress(widget, Qt::LeftButton, {}, QPoint(5, 5));
+  QTest::mouseRelease(widget, Qt::LeftButton, {}, QPoint(80, 5));  // released outside
+  EXPECT_EQ(events, "dLuL");
+}
+
+TEST(Guard, AnEscapedErrorIsShownAndTheWindowGoesOn) {
+  Window w;
+  w.FinishLayout();
+  auto* image = w.Make<TImage>(w.book->Page(0), "image");
+  image->SetBounds(0, 0, 50, 20);
+  int clicks = 0;
+  image->OnClick = [&](TObject*) {
+    ++clicks;
+    throw EConvertError("'x' is not a valid integer value");
+  };
+  w.Show();
+  MessageBoxRecorder::Take();
+  QTest::mouseClick(image->Impl().widget, Qt::LeftButton, {}, QPoint(5, 5));
+  QTest::mouseClick(image->Impl().widget, Qt::LeftButton, {}, QPoint(5, 5));
+  EXPECT_EQ(clicks, 2);
+  EXPECT_EQ(MessageBoxRecorder::Take(),
+            (std::vector<AnsiString>{"'x' is not a valid integer value", "'x' is not a valid integer value"}));
+}
+
+TEST(Label, ARightAlignedLabelSizedToItsTextKeepsItsRightEdge) {
+  Window w;
+  auto* label = w.Make<TLabel>(w.book->Page(0), "label");
+  label->SetBounds(152, 90, 0, 0);
+  label->SetAlignment(TAlignment::taRightJustify);
+  label->SetCaption("Seu nome:");
+  EXPECT_GT(label->Width(), 0);
+  EXPECT_EQ(label->Left() + label->Width(), 152);
+}
+
+TEST(Gauge, KeepsItsProgressWithinItsRange) {
+  Window w;
+  auto* g = w.Make<TGauge>(&w, "g");
+  g->SetBounds(0, 0, 80, 8);
+  g->SetMaxValue(8);
+  for (auto [set, expect] : {std::pair{1, 1}, {9, 8}, {-3, 0}}) {
+    g->SetProgress(set);
+    EXPECT_EQ(g->Progress(), expect);
+  }
+  g->SetProgress(4);
+  TBitmap b;
+  b.SetSize(80, 8);
+  g->Paint(*b.Canvas());
+  EXPECT_EQ(b.Canvas()->Pixel(39, 4), clBlue);
+  EXPECT_EQ(b.Canvas()->Pixel(40, 4), RGB(255, 128, 0));
+}
+
+TEST(Fonts, TheWindowsFontsResolveToInstalledFaces) {
+  // Without fonts Qt draws no text and says nothing.
+  for (const char* name : {"Arial", "Courier New"}) {
+    TFont f;
+    f.Name = name;
+    EXPECT_FALSE(QFontInfo(ToQFont(f)).family().isEmpty()) << name;
+  }
+  TBitmap b;
+  b.SetSize(60, 20);
+  b.Canvas()->Font.Name = "Arial";
+  b.Canvas()->Font.Height = 16;
+  EXPECT_GT(b.Canvas()->TextWidth("selecionar"), 20);
+}

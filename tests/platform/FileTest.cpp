@@ -1,0 +1,96 @@
+// Files: existence tests, whole reads, and the write that never leaves a file half written.
+#include <gtest/gtest.h>
+#include <sys/resource.h>
+#include <unistd.h>
+
+#include <csignal>
+#include <filesystem>
+
+#include "FileCtrl.h"
+#include "Strings.h"
+#include "TestSupport.h"
+
+TEST(Files, ExistenceTellsFilesFromFolders) {
+  TempDir dir;
+  WriteFile(dir / "a.ini", "x");
+  MakeDir(dir / "b.ini");
+  EXPECT_TRUE(FileExists(dir / "a.ini"));
+  EXPECT_FALSE(FileExists(dir / "b.ini"));
+  EXPECT_FALSE(FileExists(dir / "c.ini"));
+  EXPECT_TRUE(DirectoryExists(dir / "b.ini"));
+}
+
+TEST(Files, AccentedNamesAreWindowsTextInsideAndUtf8OnDisk) {
+  TempDir dir;
+  WriteFile(dir / U8(u8"ca\u00E7a.pub"), "x");
+  EXPECT_TRUE(FileExists(dir.Path() + "/ca\xE7"
+                                      "a.pub"));
+  EXPECT_EQ(ListFiles(dir.Path(), "*.pub"), std::vector<AnsiString>{"ca\xE7"
+                                                                    "a.pub"});
+}
+
+TEST(Files, SaveReplacesTheFileAndLoadRaisesForAFileThatCannotBeRead) {
+  TempDir dir;
+  TStringList list;
+  list.Add("um");
+  list.SaveToFile(dir / "f.txt");
+  EXPECT_EQ(ReadFile(dir / "f.txt"), "um\r\n");
+  list.Add("dois");
+  list.SaveToFile(dir / "f.txt");
+  EXPECT_EQ(ReadFile(dir / "f.txt"), "um\r\ndois\r\n");
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.Path()), {}), 1);  // no temporary left
+
+  try {
+    list.LoadFromFile(dir / "missing.txt");
+    FAIL();
+  } catch (const EFOpenError& e) {
+    EXPECT_EQ(e.Message, "Cannot open file " + (dir / "missing.txt"));
+  }
+  EXPECT_EQ(list.Count(), 2);
+}
+
+TEST(Files, AFailedWriteLeavesTheOldFileWhole) {
+  TempDir dir;
+  const std::string path = dir / "f.txt";
+  WriteFile(path, "old contents\r\n");
+  // Files may not grow past 8 bytes for this process: the write of the new text fails part way.
+  std::signal(SIGXFSZ, SIG_IGN);
+  rlimit old;
+  getrlimit(RLIMIT_FSIZE, &old);
+  rlimit small = old;
+  small.rlim_cur = 8;
+  setrlimit(RLIMIT_FSIZE, &small);
+  bool raised = false;
+  try {
+    WriteFileBytes(path, std::string(100, 'n'));
+  } catch (const EFCreateError& e) {
+    raised = true;
+    EXPECT_EQ(e.Message, "Cannot create file " + path);
+  }
+  setrlimit(RLIMIT_FSIZE, &old);
+  EXPECT_TRUE(raised);
+  EXPECT_EQ(ReadFile(path), "old contents\r\n");
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.Path()), {}), 1);
+}
+
+TEST(Files, AFolderWhereTheFileShouldBeCannotBeCreated) {
+  TempDir dir;
+  MakeDir(dir / "x.pub");
+  EXPECT_THROW(WriteFileBytes(dir / "x.pub", "a"), EFCreateError);
+}
+
+TEST(Files, SubfoldersInCaseInsensitiveOrderWithoutHiddenOnes) {
+  TempDir dir;
+  for (const char* name : {"beta", "Alfa", "gama", ".eps"}) MakeDir(dir / name);
+  WriteFile(dir / "zeta.ini", "");
+  EXPECT_EQ(ListSubfolders(dir.Path()), (std::vector<AnsiString>{"Alfa", "beta", "gama"}));
+}
+
+TEST(Files, MasksMatchWithoutRegardToCase) {
+  const struct {
+    const char* name;
+    bool match;
+  } cases[] = {{"a.jpg", true},   {"A.JPG", true},  {"agif", true}, {"b.png", true},
+               {"c.jpeg", false}, {"d.bmp", false}, {"png", true},  {"x.png.txt", false}};
+  for (const auto& c : cases) EXPECT_EQ(MatchesMask(c.name, "*.jpg;*gif;*png"), c.match) << c.name;
+}

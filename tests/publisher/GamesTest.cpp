@@ -1,0 +1,183 @@
+// The game search, the choice of a game and its publication file.
+#include <sys/resource.h>
+#include <unistd.h>
+
+#include <csignal>
+
+#include <QTest>
+
+#include "PublisherFixture.h"
+#include "qt/ControlImpl.h"
+
+namespace {
+
+const std::string kNewFile =
+    "1.0\r\n\r\n\r\n\r\n\r\n\r\n\r\n000000\r\n202020\r\nC0C0C0\r\n808080\r\nEste \xE9 o seu "
+    "jogo...\r\n0\r\n\r\n\r\n\r\n";
+
+}  // namespace
+
+TEST_F(PublisherTest, FindsTheGamesInCaseInsensitiveOrder) {
+  MakeGame("beta");
+  MakeGame("Alfa");
+  MakeGame("gama");
+  MakeGame("delta");
+  ::unlink((product / "delta/delta.obz").c_str());
+  MakeGame(".eps");  // hidden
+  WriteFile(product / "zeta.ini", "");
+  MakeDir(product / "pasta");  // a folder whose marker is a folder is no game
+  MakeDir(product / "pasta/pasta.ini");
+  for (const char* ext : {".rgs", ".obx", ".obz"}) WriteFile(product / "pasta/pasta" + ext, "x");
+  ClickOn(form->btAdvs);
+  EXPECT_EQ(Lines(form->Games->Items()), (std::vector<AnsiString>{"Alfa", "beta", "gama"}));
+}
+
+TEST_F(PublisherTest, AProductFolderWithoutGamesLeavesTheListEmpty) {
+  MakeDir(product / "nada");
+  ClickOn(form->btAdvs);
+  EXPECT_EQ(form->Games->Items().Count(), 0);
+  EXPECT_FALSE(form->Lbx1->Visible());
+}
+
+TEST_F(PublisherTest, ChoosingAGameCreatesItsEightyByteFile) {
+  MakeGame("Alfa");
+  ClickOn(form->btAdvs);
+  ChooseGame("Alfa");
+  EXPECT_EQ(GameName, "Alfa");
+  EXPECT_EQ(GameDir, product.Path() + "/Alfa/");
+  EXPECT_EQ(form->Lb1->Caption(), "Alfa");
+  EXPECT_TRUE(form->Lbx1->Visible());
+  const std::string bytes = ReadFile(product / "Alfa/Alfa.pub");
+  EXPECT_EQ(bytes.size(), 80u);
+  EXPECT_EQ(bytes, kNewFile);
+  EXPECT_EQ(form->Defs->Items().Count(), 16);
+  EXPECT_EQ(form->Defs->Items()[DescriptionLine], "Este \xE9 o seu jogo...");
+}
+
+TEST_F(PublisherTest, ChoosingAgainLoadsAndChoosingAnotherLeavesTheFirstFileAlone) {
+  MakeGame("Alfa");
+  MakeGame("beta");
+  WriteFile(product / "beta/beta.pub", "1.0\r\nTitulo B\r\n");
+  ClickOn(form->btAdvs);
+  ChooseGame("Alfa");
+  ChooseGame("Alfa");
+  EXPECT_EQ(ReadFile(product / "Alfa/Alfa.pub"), kNewFile);
+  EXPECT_EQ(form->Defs->Items().Count(), 16);
+
+  ChooseGame("beta");
+  EXPECT_EQ(Lines(form->Defs->Items()), (std::vector<AnsiString>{"1.0", "Titulo B"}));
+  EXPECT_EQ(ReadFile(product / "Alfa/Alfa.pub"), kNewFile);
+  EXPECT_EQ(ReadFile(product / "beta/beta.pub"), "1.0\r\nTitulo B\r\n");  // loading writes nothing
+}
+
+TEST_F(PublisherTest, ArrowKeysChooseEveryGamePassed) {
+  MakeGame("Alfa");
+  MakeGame("beta");
+  MakeGame("gama");
+  ClickOn(form->btAdvs);
+  ChooseGame("Alfa");
+  PressKey(form->Games, Qt::Key_Down);
+  PressKey(form->Games, Qt::Key_Down);
+  EXPECT_EQ(GameName, "gama");
+  for (const char* g : {"Alfa", "beta", "gama"}) EXPECT_EQ(ReadFile(product / g + "/" + g + ".pub"), kNewFile) << g;
+}
+
+TEST_F(PublisherTest, LineEndsAndLengthsRoundTrip) {
+  MakeGame("Alfa");
+  std::string lf, twenty;
+  for (int i = 0; i < 16; ++i) lf += "l" + std::to_string(i) + "\n";
+  WriteFile(product / "Alfa/Alfa.pub", lf);
+  ClickOn(form->btAdvs);
+  ChooseGame("Alfa");
+  EXPECT_EQ(form->Defs->Items()[15], "l15");
+  form->SavePublication();
+  std::string crlf;
+  for (int i = 0; i < 16; ++i) crlf += "l" + std::to_string(i) + "\r\n";
+  EXPECT_EQ(ReadFile(product / "Alfa/Alfa.pub"), crlf);
+
+  for (int i = 0; i < 20; ++i) twenty += (i == 3 ? std::string(6000, 'x') : "v" + std::to_string(i)) + "\r\n";
+  WriteFile(product / "Alfa/Alfa.pub", twenty);
+  ChooseGame("Alfa");
+  EXPECT_EQ(form->Defs->Items().Count(), 20);
+  form->Defs->Items().Put(TitleLine, "novo");
+  form->SavePublication();
+  std::string expected = twenty;
+  expected.replace(expected.find("v1\r\n"), 4, "novo\r\n");
+  EXPECT_EQ(ReadFile(product / "Alfa/Alfa.pub"), expected);
+}
+
+TEST_F(PublisherTest, AClickWithNoSelectionChangesNothing) {
+  MakeGame("Alfa");
+  ClickOn(form->btAdvs);
+  ChooseGame("Alfa");
+  ClickOn(form->btAdvs);  // a new search leaves no entry selected
+  RunGuarded([&] { form->GamesClick(form->Games); });
+  EXPECT_EQ(MessageBoxRecorder::Take(), std::vector<AnsiString>{"List index out of bounds (-1)"});
+  EXPECT_EQ(GameName, "Alfa");
+  EXPECT_EQ(form->Defs->Items().Count(), 16);
+}
+
+TEST_F(PublisherTest, AFileThatCannotBeCreatedIsReported) {
+  MakeGame("Alfa");
+  MakeDir(product / "Alfa/Alfa.pub");
+  ClickOn(form->btAdvs);
+  ChooseGame("Alfa");
+  EXPECT_EQ(MessageBoxRecorder::Take(),
+            std::vector<AnsiString>{"Cannot create file " + product.Path() + "/Alfa/Alfa.pub"});
+  EXPECT_EQ(GameName, "Alfa");
+  EXPECT_TRUE(form->Lbx1->Visible());
+  EXPECT_EQ(form->Defs->Items().Count(), 16);
+}
+
+TEST_F(PublisherTest, AFileThatCannotBeReadKeepsTheEarlierChoice) {
+  MakeGame("Alfa");
+  MakeGame("beta");
+  ClickOn(form->btAdvs);
+  ChooseGame("Alfa");
+  // A file whose every read fails, even for root.
+  ASSERT_EQ(::symlink("/proc/self/mem", (product / "beta/beta.pub").c_str()), 0);
+  ChooseGame("beta");
+  EXPECT_EQ(MessageBoxRecorder::Take(),
+            std::vector<AnsiString>{"Cannot open file " + product.Path() + "/beta/beta.pub"});
+  EXPECT_EQ(GameName, "Alfa");
+  EXPECT_EQ(GameDir, product.Path() + "/Alfa/");
+  EXPECT_EQ(form->Lb1->Caption(), "Alfa");
+  EXPECT_EQ(form->Defs->Items().Count(), 16);
+}
+
+TEST_F(PublisherTest, AShortFileLoadsAsItIsAndAMissingLineIsReported) {
+  MakeGame("Alfa");
+  WriteFile(product / "Alfa/Alfa.pub", "1.0\r\nT\r\n");
+  ClickOn(form->btAdvs);
+  ChooseGame("Alfa");
+  EXPECT_EQ(form->Defs->Items().Count(), 2);
+  ClickOn(form->Lbx1);
+  form->Label7->Show();
+  ClickOn(form->Label7);
+  ClickOn(form->Label15);
+  ClickOn(form->Label22);  // entering page "Texto" reads line 11
+  EXPECT_EQ(form->Abok1->PageIndex(), PageTexto);
+  EXPECT_EQ(MessageBoxRecorder::Take(), std::vector<AnsiString>{"List index out of bounds (11)"});
+  EXPECT_EQ(form->edTit->Text(), "T");
+}
+
+TEST_F(PublisherTest, ASaveThatFailsLeavesTheStoredFileWhole) {
+  MakeGame("Alfa");
+  ClickOn(form->btAdvs);
+  ChooseGame("Alfa");
+  form->Defs->Items().Put(TitleLine, std::string(200, 't'));
+  std::signal(SIGXFSZ, SIG_IGN);
+  rlimit old;
+  getrlimit(RLIMIT_FSIZE, &old);
+  rlimit small = old;
+  small.rlim_cur = 100;
+  setrlimit(RLIMIT_FSIZE, &small);
+  try {
+    form->SavePublication();
+    ADD_FAILURE() << "the save should fail";
+  } catch (const EFCreateError& e) {
+    EXPECT_EQ(e.Message, "Cannot create file " + product.Path() + "/Alfa/Alfa.pub");
+  }
+  setrlimit(RLIMIT_FSIZE, &old);
+  EXPECT_EQ(ReadFile(product / "Alfa/Alfa.pub"), kNewFile);
+}

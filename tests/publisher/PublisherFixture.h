@@ -1,0 +1,29 @@
+#pragma once
+// A window over a product folder made by the test, driven through its controls as a user would.
+#include <gtest/gtest.h>
+
+#include <QString>
+#include <memory>
+
+#include "TestSupport.h"
+#include "Unit1pub.h"
+
+class PublisherTest : public ::testing::Test {
+ protected:
+  void SetUp() override;
+  void TearDown() override;
+
+  // A subfolder holding the four marker files.
+  void MakeGame(const std::string& name);
+  // The user's click on a control, through the toolkit, so the default exception handling applies.
+  void ClickOn(TControl* control, bool left = true);
+  // Chooses entry index of the game list with a click.
+  void ChooseGame(int index);
+  void ChooseGame(const std::string& name);
+  std::vector<AnsiString> Lines(const TStrings& list) const;
+  void TypeText(TControl* control, const QString& text);
+  void PressKey(TControl* control, int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier);
+
+  TempDir product;
+  std::unique_ptr<TForm1> form;
+};

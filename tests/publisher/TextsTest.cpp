@@ -1,0 +1,163 @@
+// Step 5's title and description, step 6's report and its file.
+#include <sys/resource.h>
+
+#include <csignal>
+
+#include "PublisherFixture.h"
+
+class TextsTest : public PublisherTest {
+ protected:
+  void SetUp() override {
+    PublisherTest::SetUp();
+    MakeGame("Alfa");
+    ClickOn(form->btAdvs);
+    ChooseGame("Alfa");
+  }
+  void GoTo(int page) {
+    form->Abok1->SetPageIndex(PageAdvents);
+    form->Abok1->SetPageIndex(page);
+  }
+  std::string Pub() { return ReadFile(product / "Alfa/Alfa.pub"); }
+  std::string Report() { return ReadFile(product / "Alfa/Alfa.rel"); }
+};
+
+TEST_F(TextsTest, EnterStoresTheTitleTrimmedAndMovesToTheDescription) {
+  GoTo(PageTexto);
+  TypeText(form->edTit, "  A Caverna  ");
+  PressKey(form->edTit, Qt::Key_Return);
+  EXPECT_EQ(form->Defs->Items()[TitleLine], "A Caverna");
+  EXPECT_EQ(form->edTit->Text(), "  A Caverna  ");
+  EXPECT_EQ(form->Msg->Caption(), "T\xEDtulo gravado.");
+  EXPECT_TRUE(form->Memo2->Focused());
+  EXPECT_NE(Pub().find("\r\nA Caverna\r\n"), std::string::npos);
+
+  form->edTit->SetText("");
+  PressKey(form->edTit, Qt::Key_Return);
+  EXPECT_EQ(form->Defs->Items()[TitleLine], "");
+}
+
+TEST_F(TextsTest, AnAccentedTitleIsStoredAsWindowsBytes) {
+  GoTo(PageTexto);
+  TypeText(form->edTit, QString::fromUtf8(U8(u8"Ca\u00E7a ao Drag\u00E3o")));
+  PressKey(form->edTit, Qt::Key_Return);
+  EXPECT_NE(Pub().find("\r\nCa\xE7"
+                       "a ao Drag\xE3o\r\n"),
+            std::string::npos);
+  GoTo(PageRelator);
+  GoTo(PageTexto);
+  EXPECT_EQ(form->edTit->Text(),
+            "Ca\xE7"
+            "a ao Drag\xE3o");
+}
+
+TEST_F(TextsTest, APastedLineBreakDoesNotSplitTheFile) {
+  GoTo(PageTexto);
+  form->edTit->SetText("um\r\ndois");
+  PressKey(form->edTit, Qt::Key_Return);
+  EXPECT_EQ(form->Defs->Items()[TitleLine], "um  dois");
+  TStringList lines;
+  lines.SetText(Pub());
+  EXPECT_EQ(lines.Count(), 16);
+}
+
+TEST_F(TextsTest, EnterStoresTheWholeFirstParagraphAndDropsTheRest) {
+  GoTo(PageTexto);
+  const std::string first = "  Uma aventura " + std::string(120, 'x') + " longa  ";  // wraps over several lines
+  form->Memo2->SetText(first + "\r\nSegundo par\xE1grafo");
+  PressKey(form->Memo2, Qt::Key_Return);
+  const std::string stored = Trim(first);
+  EXPECT_EQ(form->Defs->Items()[DescriptionLine], stored);
+  EXPECT_EQ(form->Memo2->Text(), stored);
+  EXPECT_TRUE(form->Memo2->WordWrap());
+  EXPECT_EQ(form->Msg->Caption(), "Descri\xE7\xE3o gravada.");
+  EXPECT_TRUE(form->edTit->Focused());
+
+  PressKey(form->Memo2, Qt::Key_Return);  // again: the same paragraph
+  EXPECT_EQ(form->Defs->Items()[DescriptionLine], stored);
+
+  form->Memo2->SetText("\r\nresto");
+  PressKey(form->Memo2, Qt::Key_Return);
+  EXPECT_EQ(form->Defs->Items()[DescriptionLine], "");
+  EXPECT_EQ(form->Memo2->Text(), "");
+}
+
+TEST_F(TextsTest, CtrlEnterCommitsNothing) {
+  GoTo(PageTexto);
+  form->Memo2->SetText("texto");
+  PressKey(form->Memo2, Qt::Key_Return, Qt::ControlModifier);
+  EXPECT_EQ(form->Defs->Items()[DescriptionLine], "Este \xE9 o seu jogo...");
+  EXPECT_EQ(form->Msg->Caption(), "");
+}
+
+TEST_F(TextsTest, EnteringThePageShowsTheStoredValuesAgain) {
+  GoTo(PageTexto);
+  EXPECT_EQ(form->Memo2->Text(), "Este \xE9 o seu jogo...");
+  TypeText(form->edTit, "sem Enter");
+  GoTo(PageRelator);
+  GoTo(PageTexto);
+  EXPECT_EQ(form->edTit->Text(), "");
+}
+
+TEST_F(TextsTest, TheReportIsWrittenExactlyAsTyped) {
+  const struct {
+    const char* name;
+    std::string typed;
+    std::string file;
+  } cases[] = {
+      {"three paragraphs", "um\r\ndois\r\ntr\xEAs", "um\r\ndois\r\ntr\xEAs"},
+      {"ended with a break", "um\r\ndois\r\ntr\xEAs\r\n", "um\r\ndois\r\ntr\xEAs\r\n"},
+      {"empty", "", ""},
+  };
+  for (const auto& c : cases) {
+    GoTo(PageRelator);
+    form->Memo3->SetText(c.typed);
+    ClickOn(form->lbGrv);
+    EXPECT_EQ(Report(), c.file) << c.name;
+  }
+}
+
+TEST_F(TextsTest, AReportWithLoneLineEndsIsReadAndWrittenBackWithCrLf) {
+  WriteFile(product / "Alfa/Alfa.rel", "um\ndois\rtr\xEAs\n");
+  GoTo(PageRelator);
+  EXPECT_EQ(form->Memo3->Text(), "um\r\ndois\r\ntr\xEAs\r\n");
+  ClickOn(form->lbGrv);
+  EXPECT_EQ(Report(), "um\r\ndois\r\ntr\xEAs\r\n");
+}
+
+TEST_F(TextsTest, TheSaveLinkShowsWhetherTheReportIsSaved) {
+  constexpr TColor link = 7026435;
+  GoTo(PageRelator);
+  EXPECT_EQ(form->lbGrv->Font().Color, link);
+  EXPECT_EQ(form->Memo3->Text(), "");
+  PressKey(form->Memo3, Qt::Key_Delete);
+  EXPECT_EQ(form->lbGrv->Font().Color, link);
+  TypeText(form->Memo3, "a");
+  EXPECT_EQ(form->lbGrv->Font().Color, clMaroon);
+  ClickOn(form->lbGrv);
+  EXPECT_EQ(form->lbGrv->Font().Color, link);
+  EXPECT_EQ(Report(), "a");
+  PressKey(form->Memo3, Qt::Key_Return);
+  EXPECT_EQ(form->lbGrv->Font().Color, clMaroon);
+  GoTo(PageRelator);
+  EXPECT_EQ(form->lbGrv->Font().Color, link);
+  EXPECT_EQ(form->Memo3->Text(), "a");
+}
+
+TEST_F(TextsTest, AReportThatCannotBeWrittenKeepsTheOldOne) {
+  WriteFile(product / "Alfa/Alfa.rel", "antigo");
+  GoTo(PageRelator);
+  TypeText(form->Memo3, "novo texto bem mais longo que o limite");
+  std::signal(SIGXFSZ, SIG_IGN);
+  rlimit old;
+  getrlimit(RLIMIT_FSIZE, &old);
+  rlimit small = old;
+  small.rlim_cur = 10;
+  setrlimit(RLIMIT_FSIZE, &small);
+  ClickOn(form->lbGrv);
+  setrlimit(RLIMIT_FSIZE, &old);
+  EXPECT_EQ(MessageBoxRecorder::Take(),
+            std::vector<AnsiString>{"Cannot create file " + product.Path() + "/Alfa/Alfa.rel"});
+  EXPECT_EQ(Report(), "antigo");
+  EXPECT_EQ(form->lbGrv->Font().Color, clMaroon);
+  EXPECT_FALSE(form->Memo3->WordWrap());
+}

@@ -1,0 +1,50 @@
+#include "TestSupport.h"
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "Dialogs.h"
+
+namespace {
+std::vector<AnsiString>& Shown() {
+  static std::vector<AnsiString> shown;
+  return shown;
+}
+}  // namespace
+
+void InstallMessageBoxRecorder() {
+  SetMessageBoxHook([](const AnsiString& text) { Shown().push_back(text); });
+}
+
+std::vector<AnsiString> MessageBoxRecorder::Take() {
+  std::vector<AnsiString> taken;
+  taken.swap(Shown());
+  return taken;
+}
+
+TempDir::TempDir() {
+  std::string tmpl = (std::filesystem::temp_directory_path() / "pubtest.XXXXXX").string();
+  path_ = ::mkdtemp(tmpl.data());
+}
+
+TempDir::~TempDir() {
+  std::error_code ec;
+  std::filesystem::remove_all(path_, ec);
+}
+
+void WriteFile(const std::string& path, const std::string& bytes) {
+  std::ofstream(path, std::ios::binary) << bytes;
+}
+
+std::string ReadFile(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+void MakeDir(const std::string& path) {
+  std::filesystem::create_directories(path);
+}

@@ -1,0 +1,34 @@
+#pragma once
+// Helpers shared by the test programs.
+#include <string>
+#include <vector>
+
+#include "SysUtils.h"
+
+// Texts that the default exception handler showed since the last Take.
+class MessageBoxRecorder {
+ public:
+  static std::vector<AnsiString> Take();
+};
+
+// A fresh folder under the system's temporary folder, removed at the end of its scope. Path() ends without a
+// separator.
+class TempDir {
+ public:
+  TempDir();
+  ~TempDir();
+  const std::string& Path() const { return path_; }
+  std::string operator/(const std::string& name) const { return path_ + "/" + name; }
+
+ private:
+  std::string path_;
+};
+
+// UTF-8 text for the file system and Qt; plain literals in the tests are Windows-1252.
+inline std::string U8(const char8_t* s) {
+  return reinterpret_cast<const char*>(s);
+}
+
+void WriteFile(const std::string& path, const std::string& bytes);
+std::string ReadFile(const std::string& path);
+void MakeDir(const std::string& path);
