@@ -1,5 +1,7 @@
 // Step 2: creating an account or signing in with the web service.
+#include "Application.h"
 #include "Look.h"
+#include "Online.h"
 #include "Unit1pub.h"
 
 int32_t AllowedGames = 0;
@@ -48,6 +50,7 @@ void TForm1::BuildAccountPage(TPage* page) {
   Label10 = rightAligned("Label10", 152, 145, "Seu e-mail:");
   edEmail = edit("edEmail", 155, 145, 236, 16, 0, false);
   btNewUsr = pushButton("btNewUsr", 405, 144);
+  btNewUsr->OnClick = [this](TObject* s) { btNewUsrClick(s); };
   Label6 =
       wrapped("Label6", 15, 212, 566, 49, "Se você já está cadastrado na plataforma ZORV/Marobel basta fazer o login:");
   Label11 = rightAligned("Label11", 147, 300, "Nome:");
@@ -55,6 +58,110 @@ void TForm1::BuildAccountPage(TPage* page) {
   Label12 = rightAligned("Label12", 467, 300, "Senha:");
   lgSenha = edit("lgSenha", 470, 300, 120, 19, 16, true);
   btLogin = pushButton("btLogin", 600, 299);
+  btLogin->OnClick = [this](TObject* s) { btLoginClick(s); };
   Lbx2 = MakeLabel(page, "Lbx2", 150, 338, "", MakeFont("Arial", 19, 0, clNavy));
   Lbx2->Hide();
+}
+
+AnsiString ServiceBaseUrl = PUBLISHER_SERVICE_URL;
+AnsiString DonationUrl = PUBLISHER_DONATION_URL;
+
+AnsiString AccountRequestUrl(const AnsiString& base, const char* script,
+                             std::initializer_list<std::pair<const char*, AnsiString>> values) {
+  AnsiString url = base + script;
+  char separator = '?';
+  for (const auto& [name, value] : values) {
+    url += separator;
+    url += name;
+    url += '=';
+    url += UrlEncodeValue(value);
+    separator = '&';
+  }
+  return url;
+}
+
+bool TForm1::IsOnline() {
+  return ::IsOnline();
+}
+
+void TForm1::SendRequest(const AnsiString& Url, AnsiString& Reply) {
+  requestRunning_ = true;
+  Led->SetBrushColor(clLime);
+  Led->Repaint();
+  ProcessPendingMessages();
+  if (!IsOnline()) {
+    Reply = "Sem conexão!!!";
+    Msg->SetCaption(Reply);
+  } else {
+    try {
+      Reply = Http.Get(Url);
+    } catch (const std::exception&) {
+      Reply = "Tente novamente!";
+      Msg->SetCaption(Reply);
+    }
+  }
+  Led->SetBrushColor(clMaroon);
+  Led->Repaint();
+  requestRunning_ = false;
+}
+
+void TForm1::ShowAccountCounts(const TStrings& reply, const char* lastWord) {
+  Lbx2->SetCaption("Você pode publicar " + reply.Get(1) + " jogo(s). Já publicou " + reply.Get(2) + lastWord);
+  Lbx2->Show();
+  Label7->Show();
+}
+
+void TForm1::btNewUsrClick(TObject*) {
+  if (requestRunning_) return;
+  if (edNome->Text().empty()) return Msg->SetCaption("Informe o seu nome de acesso (pode ser o nome completo)!");
+  if (edSenha->Text().empty()) return Msg->SetCaption("Defina uma senha!");
+  if (edEmail->Text().empty()) return Msg->SetCaption("Informe seu e-mail!");
+  const AnsiString url = AccountRequestUrl(
+      ServiceBaseUrl, "pubCad.php",
+      {{"Nome", ReplaceAll(edNome->Text(), ' ', '_')}, {"Senha", edSenha->Text()}, {"Email", edEmail->Text()}});
+  AnsiString text;
+  SendRequest(url, text);
+  TStringList reply;
+  reply.SetText(text);
+  const AnsiString code = reply.Get(0);
+  if (code == "Ok") {
+    Msg->SetCaption("Cadastro criado com sucesso!");
+    ShowAccountCounts(reply, " jogos.");
+    lgNome->SetText(edNome->Text());
+    lgSenha->SetText(edSenha->Text());
+    edNome->SetText("");
+    edSenha->SetText("");
+    edEmail->SetText("");
+    AllowedGames = StrToInt(reply.Get(1));
+    PublishedGames = StrToInt(reply.Get(2));
+  } else if (code == "01") {
+    Msg->SetCaption("Erro ao criar cadastro!");
+  } else if (code == "02") {
+    Msg->SetCaption("Já existe uma conta para este e-mail!");
+  } else if (code == "03") {
+    Msg->SetCaption("Este nome já está sendo usado, tente outro!");
+  }
+}
+
+void TForm1::btLoginClick(TObject*) {
+  if (requestRunning_) return;
+  if (lgNome->Text().empty()) return Msg->SetCaption("Informe o seu nome de acesso!");
+  if (lgSenha->Text().empty()) return Msg->SetCaption("Informa sua senha!");
+  const AnsiString url = AccountRequestUrl(
+      ServiceBaseUrl, "pubLog.php", {{"Nome", ReplaceAll(lgNome->Text(), ' ', '_')}, {"Senha", lgSenha->Text()}});
+  AnsiString text;
+  SendRequest(url, text);
+  TStringList reply;
+  reply.SetText(text);
+  const AnsiString code = reply.Get(0);
+  if (code == "Ok") {
+    Msg->SetCaption("Ok...");
+    ShowAccountCounts(reply, " jogo(s).");
+    AllowedGames = StrToInt(reply.Get(1));
+    PublishedGames = StrToInt(reply.Get(2));
+  } else if (code == "01") {
+    Msg->SetCaption("Nome não confere!");
+  } else if (code == "02") {
+    Msg->SetCaption("Senha não confere!");
+  }
 }

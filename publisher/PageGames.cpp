@@ -7,7 +7,7 @@ namespace {
 
 // The publication file of a new game: 16 lines, 80 bytes with their line ends.
 constexpr const char* kInitialLines[] = {
-    "1.0", "", "", "", "", "", "", "000000", "202020", "C0C0C0", "808080", "Este \xE9 o seu jogo...", "0", "", "", "",
+    "1.0", "", "", "", "", "", "", "000000", "202020", "C0C0C0", "808080", "Este é o seu jogo...", "0", "", "", "",
 };
 
 // A folder is a game when it holds these four files, tested in this order.

@@ -4,6 +4,7 @@
 #include "FileCtrl.h"
 #include "Form.h"
 #include "Gauge.h"
+#include "IdHTTP.h"
 #include "Image.h"
 #include "Label.h"
 #include "ListBox.h"
@@ -18,9 +19,9 @@ extern AnsiString GameDir;   // ExeDir + GameName + separator
 extern int32_t AllowedGames;
 extern int32_t PublishedGames;
 
-// Settings of the build.
-extern const char* const ServiceBaseUrl;
-extern const char* const DonationUrl;
+// Settings of the build: where the web service's scripts lie, and the donation page.
+extern AnsiString ServiceBaseUrl;
+extern AnsiString DonationUrl;
 
 // Wizard pages.
 enum WizardPage {
@@ -75,6 +76,7 @@ class TForm1 : public TForm {
   TLabel* Label33;
   TImage* btDoe;
   TNotebook* Abok1;
+  TIdHTTP Http;  // every request to the web service
 
   // Page 1, "Lixo": hidden store.
   TImage* bt0;
@@ -191,11 +193,20 @@ class TForm1 : public TForm {
   void BuildGamesPage(TPage* page);
   void BuildAccountPage(TPage* page);
   void BuildTextPages(TPage* texto, TPage* relator);
+  // Shows an account's game counts after an "Ok"; the two requests word the last count differently.
+  void ShowAccountCounts(const TStrings& reply, const char* lastWord);
+
+  bool requestRunning_ = false;  // a click that arrives while a request waits is ignored
   TLabel* MakeLabel(TWinControl* parent, const AnsiString& name, int left, int top, const AnsiString& caption,
                     const TFont& font);
 };
 
 extern TForm1* Form1;
+
+// The address of an account request: the values' bytes percent-encoded, so that the service gets exactly what was
+// typed, and every space of the name turned into "_" first.
+AnsiString AccountRequestUrl(const AnsiString& base, const char* script,
+                             std::initializer_list<std::pair<const char*, AnsiString>> values);
 
 // Where the side button's caption starts: centred, the half rounded toward zero, two pixels left when pressed.
 int CaptionLeft(int buttonWidth, int textWidth, bool pressed);

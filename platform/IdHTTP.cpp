@@ -1,0 +1,209 @@
+#include "IdHTTP.h"
+
+#include <curl/curl.h>
+
+#include <cstdio>
+#include <mutex>
+#include <string>
+#include <vector>
+
+namespace {
+
+struct EasyDeleter {
+  void operator()(CURL* easy) const { curl_easy_cleanup(easy); }
+};
+struct HeaderListDeleter {
+  void operator()(curl_slist* list) const { curl_slist_free_all(list); }
+};
+struct MimeDeleter {
+  void operator()(curl_mime* mime) const { curl_mime_free(mime); }
+};
+using HeaderListPtr = std::unique_ptr<curl_slist, HeaderListDeleter>;
+using MimePtr = std::unique_ptr<curl_mime, MimeDeleter>;
+
+void InitCurlOnce() {
+  static std::once_flag once;
+  std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
+}
+
+size_t AppendBody(char* data, size_t size, size_t count, void* body) {
+  static_cast<std::string*>(body)->append(data, size * count);
+  return size * count;
+}
+
+// Keeps the last status line: an interim "100 Continue" comes before the final one.
+size_t KeepStatusLine(char* data, size_t size, size_t count, void* statusLine) {
+  std::string_view line(data, size * count);
+  if (line.starts_with("HTTP/")) {
+    while (!line.empty() && (line.back() == '\r' || line.back() == '\n')) line.remove_suffix(1);
+    static_cast<std::string*>(statusLine)->assign(line);
+  }
+  return size * count;
+}
+
+// The header lines for the values the request holds. Accept-Encoding goes through libcurl's own option, which also
+// decodes the reply. "Expect:" keeps libcurl from waiting on a "100 Continue" before a larger body.
+HeaderListPtr BuildHeaderList(const TIdHTTPRequest& request) {
+  HeaderListPtr list;
+  auto add = [&list](const std::string& line) {
+    curl_slist* grown = curl_slist_append(list.get(), line.c_str());
+    if (!grown) throw EIdException("Out of memory building the request headers");
+    (void)list.release();
+    list.reset(grown);
+  };
+  // An empty Accept must still replace libcurl's own "*/*".
+  add("Accept:" + (request.Accept.empty() ? AnsiString() : " " + request.Accept));
+  const std::pair<const char*, const AnsiString*> optional[] = {
+      {"Accept-Charset", &request.AcceptCharSet}, {"Accept-Language", &request.AcceptLanguage},
+      {"Cache-Control", &request.CacheControl},   {"Connection", &request.Connection},
+      {"User-Agent", &request.UserAgent},
+  };
+  for (const auto& [name, value] : optional)
+    if (!value->empty()) add(std::string(name) + ": " + *value);
+  add("Expect:");
+  return list;
+}
+
+}  // namespace
+
+struct TIdHTTP::Handle {
+  std::unique_ptr<CURL, EasyDeleter> easy;
+  HeaderListPtr headers;  // libcurl reads it during the transfer, so it lives until the next one replaces it
+  char errorBuffer[CURL_ERROR_SIZE] = {};
+  std::string body;
+  std::string statusLine;
+
+  AnsiString Perform(const TIdHTTPRequest& request, int connectTimeout, int readTimeout);
+
+  // Where libcurl is in one file part while it sends it.
+  struct FilePartCursor {
+    const TIdMultiPartFormDataStream::OpenFile* file = nullptr;
+    int64_t offset = 0;
+  };
+  static size_t ReadFilePart(char* buffer, size_t size, size_t count, void* cursor);
+  static int SeekFilePart(void* cursor, curl_off_t offset, int origin);
+};
+
+size_t TIdHTTP::Handle::ReadFilePart(char* buffer, size_t size, size_t count, void* cursor) {
+  auto* c = static_cast<FilePartCursor*>(cursor);
+  int64_t n = c->file->ReadAt(c->offset, buffer, size * count);
+  if (n < 0) return CURL_READFUNC_ABORT;
+  c->offset += n;
+  return static_cast<size_t>(n);
+}
+
+int TIdHTTP::Handle::SeekFilePart(void* cursor, curl_off_t offset, int origin) {
+  if (origin != SEEK_SET) return CURL_SEEKFUNC_CANTSEEK;
+  static_cast<FilePartCursor*>(cursor)->offset = offset;
+  return CURL_SEEKFUNC_OK;
+}
+
+AnsiString TIdHTTP::Handle::Perform(const TIdHTTPRequest& request, int connectTimeout, int readTimeout) {
+  CURL* h = easy.get();
+  HeaderListPtr list = BuildHeaderList(request);
+  curl_easy_setopt(h, CURLOPT_HTTPHEADER, list.get());
+  headers = std::move(list);
+  curl_easy_setopt(h, CURLOPT_ACCEPT_ENCODING,
+                   request.AcceptEncoding.empty() ? nullptr : request.AcceptEncoding.c_str());
+  curl_easy_setopt(h, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(connectTimeout > 0 ? connectTimeout : 0));
+  // Under one byte a second for the whole period counts as stalled.
+  long stallSeconds = readTimeout > 0 ? (readTimeout + 999) / 1000 : 0;
+  curl_easy_setopt(h, CURLOPT_LOW_SPEED_LIMIT, stallSeconds ? 1L : 0L);
+  curl_easy_setopt(h, CURLOPT_LOW_SPEED_TIME, stallSeconds);
+
+  body.clear();
+  statusLine.clear();
+  errorBuffer[0] = '\0';
+  CURLcode result = curl_easy_perform(h);
+  if (result != CURLE_OK) {
+    AnsiString message = errorBuffer[0] ? AnsiString(errorBuffer) : AnsiString(curl_easy_strerror(result));
+    switch (result) {
+      case CURLE_URL_MALFORMAT:
+      case CURLE_UNSUPPORTED_PROTOCOL:
+      case CURLE_READ_ERROR:
+      case CURLE_ABORTED_BY_CALLBACK:
+      case CURLE_OUT_OF_MEMORY:
+        throw EIdException(message);
+      default:
+        throw EIdSocketError(message);
+    }
+  }
+  long status = 0;
+  curl_easy_getinfo(h, CURLINFO_RESPONSE_CODE, &status);
+  if (status < 200 || status > 299) {
+    int code = static_cast<int>(status);
+    throw EIdHTTPProtocolException(code, statusLine.empty() ? "HTTP/1.1 " + IntToStr(code) : statusLine);
+  }
+  return std::move(body);
+}
+
+TIdHTTP::TIdHTTP() : handle_(std::make_unique<Handle>()) {
+  InitCurlOnce();
+  handle_->easy.reset(curl_easy_init());
+  CURL* h = handle_->easy.get();
+  if (!h) throw EIdException("Cannot start the HTTP client");
+  curl_easy_setopt(h, CURLOPT_ERRORBUFFER, handle_->errorBuffer);
+  curl_easy_setopt(h, CURLOPT_WRITEFUNCTION, AppendBody);
+  curl_easy_setopt(h, CURLOPT_WRITEDATA, &handle_->body);
+  curl_easy_setopt(h, CURLOPT_HEADERFUNCTION, KeepStatusLine);
+  curl_easy_setopt(h, CURLOPT_HEADERDATA, &handle_->statusLine);
+  curl_easy_setopt(h, CURLOPT_COOKIEFILE, "");  // the cookie engine on, with nothing to load
+  curl_easy_setopt(h, CURLOPT_FOLLOWLOCATION, 0L);
+  curl_easy_setopt(h, CURLOPT_PROXY, "");  // ignore proxy settings of the environment
+  curl_easy_setopt(h, CURLOPT_PROTOCOLS_STR, "http,https");
+  curl_easy_setopt(h, CURLOPT_NOSIGNAL, 1L);
+}
+
+TIdHTTP::~TIdHTTP() = default;
+
+AnsiString TIdHTTP::Get(const AnsiString& url) {
+  CURL* h = handle_->easy.get();
+  // A handle that last posted stays in POST mode until told otherwise.
+  curl_easy_setopt(h, CURLOPT_HTTPGET, 1L);
+  curl_easy_setopt(h, CURLOPT_URL, url.c_str());
+  return handle_->Perform(request_, ConnectTimeout, ReadTimeout);
+}
+
+AnsiString TIdHTTP::Post(const AnsiString& url, TIdMultiPartFormDataStream& body) {
+  CURL* h = handle_->easy.get();
+  std::vector<Handle::FilePartCursor> cursors(body.parts_.size());
+  // Freed before the cursors it points to; freeing it also unbinds it from the handle.
+  MimePtr mime(curl_mime_init(h));
+  if (!mime) throw EIdException("Out of memory building the request body");
+  for (size_t i = 0; i < body.parts_.size(); ++i) {
+    const auto& part = body.parts_[i];
+    curl_mimepart* p = curl_mime_addpart(mime.get());
+    if (!p) throw EIdException("Out of memory building the request body");
+    curl_mime_name(p, part.FieldName.c_str());
+    if (part.File) {
+      cursors[i].file = part.File.get();
+      curl_mime_data_cb(p, part.File->Size(), Handle::ReadFilePart, Handle::SeekFilePart, nullptr, &cursors[i]);
+      curl_mime_filename(p, part.FileName.c_str());
+      curl_mime_type(p, part.ContentType.empty() ? nullptr : part.ContentType.c_str());
+    } else {
+      curl_mime_data(p, part.Value.data(), part.Value.size());
+    }
+  }
+  curl_easy_setopt(h, CURLOPT_MIMEPOST, mime.get());
+  curl_easy_setopt(h, CURLOPT_URL, url.c_str());
+  return handle_->Perform(request_, ConnectTimeout, ReadTimeout);
+}
+
+AnsiString UrlEncodeValue(std::string_view bytes) {
+  static constexpr char hex[] = "0123456789ABCDEF";
+  AnsiString out;
+  out.reserve(bytes.size() * 3);
+  for (char ch : bytes) {
+    auto c = static_cast<unsigned char>(ch);
+    bool unreserved = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-' ||
+                      c == '_' || c == '.' || c == '~';
+    if (unreserved) {
+      out += ch;
+    } else {
+      out += '%';
+      out += hex[c >> 4];
+      out += hex[c & 0x0F];
+    }
+  }
+  return out;
+}

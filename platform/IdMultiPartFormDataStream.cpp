@@ -1,0 +1,52 @@
+#include "IdMultiPartFormDataStream.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+
+#include "AnsiText.h"
+
+TIdMultiPartFormDataStream::TIdMultiPartFormDataStream() = default;
+TIdMultiPartFormDataStream::~TIdMultiPartFormDataStream() = default;
+
+TIdMultiPartFormDataStream::OpenFile::~OpenFile() {
+  ::close(descriptor_);
+}
+
+int64_t TIdMultiPartFormDataStream::OpenFile::Size() const {
+  struct stat st;
+  return ::fstat(descriptor_, &st) == 0 ? static_cast<int64_t>(st.st_size) : -1;
+}
+
+int64_t TIdMultiPartFormDataStream::OpenFile::ReadAt(int64_t offset, char* buffer, size_t length) const {
+  for (;;) {
+    ssize_t n = ::pread(descriptor_, buffer, length, static_cast<off_t>(offset));
+    if (n < 0 && errno == EINTR) continue;
+    return n;
+  }
+}
+
+void TIdMultiPartFormDataStream::AddFormField(const AnsiString& fieldName, const AnsiString& value) {
+  Part part;
+  part.FieldName = fieldName;
+  part.Value = value;
+  parts_.push_back(std::move(part));
+}
+
+void TIdMultiPartFormDataStream::AddFile(const AnsiString& fieldName, const AnsiString& filePath,
+                                         const AnsiString& contentType) {
+  int fd = ::open(AnsiToUtf8(filePath).c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) RaiseOpenFileError(filePath);
+  auto file = std::make_unique<OpenFile>(fd);
+  // A folder opens for reading here but has no bytes to send.
+  struct stat st;
+  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) RaiseOpenFileError(filePath);
+  Part part;
+  part.FieldName = fieldName;
+  part.FileName = filePath;
+  part.ContentType = contentType;
+  part.File = std::move(file);
+  parts_.push_back(std::move(part));
+}
