@@ -1,5 +1,6 @@
 // Step 2: creating an account or signing in with the web service.
 #include "Application.h"
+#include "Binding.h"
 #include "Look.h"
 #include "Online.h"
 #include "Unit1pub.h"
@@ -37,6 +38,8 @@ void TForm1::BuildAccountPage(TPage* page) {
     button->SetBounds(left, top, 30, 22);
     button->SetCursor(TCursor::crDrag);
     button->Picture() = bf0->Picture();
+    button->OnMouseDown = Bind(this, &TForm1::btFimMouseDown);
+    button->OnMouseUp = Bind(this, &TForm1::btFimMouseUp);
     return button;
   };
 
@@ -50,7 +53,7 @@ void TForm1::BuildAccountPage(TPage* page) {
   Label10 = rightAligned("Label10", 152, 145, "Seu e-mail:");
   edEmail = edit("edEmail", 155, 145, 236, 16, 0, false);
   btNewUsr = pushButton("btNewUsr", 405, 144);
-  btNewUsr->OnClick = [this](TObject* s) { btNewUsrClick(s); };
+  btNewUsr->OnClick = Bind(this, &TForm1::btNewUsrClick);
   Label6 =
       wrapped("Label6", 15, 212, 566, 49, "Se você já está cadastrado na plataforma ZORV/Marobel basta fazer o login:");
   Label11 = rightAligned("Label11", 147, 300, "Nome:");
@@ -58,7 +61,7 @@ void TForm1::BuildAccountPage(TPage* page) {
   Label12 = rightAligned("Label12", 467, 300, "Senha:");
   lgSenha = edit("lgSenha", 470, 300, 120, 19, 16, true);
   btLogin = pushButton("btLogin", 600, 299);
-  btLogin->OnClick = [this](TObject* s) { btLoginClick(s); };
+  btLogin->OnClick = Bind(this, &TForm1::btLoginClick);
   Lbx2 = MakeLabel(page, "Lbx2", 150, 338, "", MakeFont("Arial", 19, 0, clNavy));
   Lbx2->Hide();
 }

@@ -1,6 +1,7 @@
 // Step 1: the game search, the choice of a game, and the publication file.
 #include <optional>
 
+#include "Binding.h"
 #include "Unit1pub.h"
 
 namespace {
@@ -32,7 +33,7 @@ void TForm1::BuildGamesPage(TPage* page) {
   Games->SetFont(font);
   Games->SetItemHeight(24);
   Games->SetColumns(2);
-  Games->OnClick = [this](TObject* s) { GamesClick(s); };
+  Games->OnClick = Bind(this, &TForm1::GamesClick);
 
   font.Name = "Arial";
   font.Height = 16;

@@ -1,5 +1,6 @@
 // Steps 5 and 6: the title, the description and the development report.
 #include "Application.h"
+#include "Binding.h"
 #include "Look.h"
 #include "Unit1pub.h"
 
@@ -19,14 +20,14 @@ void TForm1::BuildTextPages(TPage* texto, TPage* relator) {
   edTit = Make<TEdit>(texto, "edTit");
   edTit->SetBounds(15, 110, 436, 24);
   edTit->SetFont(MakeFont("Courier New", 19, fsBold, clWindowText));
-  edTit->OnKeyPress = [this](TObject* s, char& k) { edTitKeyPress(s, k); };
+  edTit->OnKeyPress = Bind(this, &TForm1::edTitKeyPress);
   Label43 = MakeLabel(texto, "Label43", 10, 192, "Faça uma descrição sucinta, usando apenas um parágrafo.",
                       MakeFont("Arial", 16, fsItalic, TextGrey));
   Memo2 = Make<TMemo>(texto, "Memo2");
   Memo2->SetBounds(10, 215, 716, 151);
   Memo2->SetFont(MakeFont("Courier New", 19, fsBold, clWindowText));
   Memo2->SetWordWrap(true);
-  Memo2->OnKeyPress = [this](TObject* s, char& k) { Memo2KeyPress(s, k); };
+  Memo2->OnKeyPress = Bind(this, &TForm1::Memo2KeyPress);
 
   Label27 = MakeLabel(relator, "Label27", 10, 12, "", MakeFont("Arial", 19, 0, TextGrey));
   Label27->SetWordWrap(true);
@@ -36,13 +37,13 @@ void TForm1::BuildTextPages(TPage* texto, TPage* relator) {
   Memo3->SetBounds(10, 70, 716, 331);
   Memo3->SetFont(MakeFont("Courier New", 16, 0, clWindowText));
   Memo3->SetWordWrap(true);
-  Memo3->OnKeyPress = [this](TObject* s, char& k) { Memo3KeyPress(s, k); };
+  Memo3->OnKeyPress = Bind(this, &TForm1::Memo3KeyPress);
   lbGrv = MakeLabel(relator, "lbGrv", 316, 410, "", MakeFont("Courier New", 24, fsBold, LinkColor));
   lbGrv->SetAutoSize(false);
   lbGrv->SetBounds(316, 410, 84, 27);
   lbGrv->SetCaption("gravar");
   lbGrv->SetCursor(TCursor::crDrag);
-  lbGrv->OnClick = [this](TObject* s) { lbGrvClick(s); };
+  lbGrv->OnClick = Bind(this, &TForm1::lbGrvClick);
 }
 
 AnsiString TForm1::ReportPath() const {

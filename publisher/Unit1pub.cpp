@@ -1,6 +1,7 @@
 #include "Unit1pub.h"
 #include "Look.h"
 
+#include "Binding.h"
 #include "Drawings.h"
 
 AnsiString ExeDir;
@@ -8,21 +9,6 @@ AnsiString GameName;
 AnsiString GameDir;
 
 TForm1* Form1 = nullptr;
-
-namespace {
-
-template <class Handler>
-TNotifyEvent Bind(TForm1* form, Handler handler) {
-  return [form, handler](TObject* sender) { (form->*handler)(sender); };
-}
-
-template <class Handler>
-TMouseEvent BindMouse(TForm1* form, Handler handler) {
-  return
-      [form, handler](TObject* s, TMouseButton b, TShiftState sh, int x, int y) { (form->*handler)(s, b, sh, x, y); };
-}
-
-}  // namespace
 
 TForm1::TForm1() {
   Form1 = this;
@@ -54,11 +40,17 @@ void TForm1::BuildChrome() {
   Imp = Make<TImage>(this, "Imp");
   Imp->SetBounds(0, 0, 870, 520);
   Imp->SetCursor(TCursor::crMultiDrag);
+  Imp->OnMouseDown = Bind(this, &TForm1::ImpMouseDown);
+  Imp->OnMouseMove = Bind(this, &TForm1::ImpMouseMove);
+  Imp->OnMouseUp = Bind(this, &TForm1::ImpMouseUp);
   DrawBackground(Imp->Picture());
 
   btFim = Make<TImage>(this, "btFim");
   btFim->SetBounds(832, 6, 30, 22);
   btFim->SetCursor(TCursor::crDrag);
+  btFim->OnClick = Bind(this, &TForm1::btFimClick);
+  btFim->OnMouseDown = Bind(this, &TForm1::btFimMouseDown);
+  btFim->OnMouseUp = Bind(this, &TForm1::btFimMouseUp);
   DrawSmallButtonFace(btFim->Picture(), false);
 
   Msg = Make<TLabel>(this, "Msg");
@@ -93,8 +85,8 @@ void TForm1::BuildChrome() {
   btAdvs->SetCursor(TCursor::crDrag);
   btAdvs->Hint = "selecionar";
   btAdvs->OnClick = Bind(this, &TForm1::btAdvsClick);
-  btAdvs->OnMouseDown = BindMouse(this, &TForm1::btAdvsMouseDown);
-  btAdvs->OnMouseUp = BindMouse(this, &TForm1::btAdvsMouseUp);
+  btAdvs->OnMouseDown = Bind(this, &TForm1::btAdvsMouseDown);
+  btAdvs->OnMouseUp = Bind(this, &TForm1::btAdvsMouseUp);
 
   Label33 = MakeLabel(this, "Label33", 760, 127, "", MakeFont("Arial", 15, 0, RGB(91, 91, 91)));
   Label33->SetAutoSize(false);
@@ -105,6 +97,7 @@ void TForm1::BuildChrome() {
   btDoe = Make<TImage>(this, "btDoe");
   btDoe->SetBounds(762, 464, 99, 46);
   btDoe->SetCursor(TCursor::crDrag);
+  btDoe->OnClick = Bind(this, &TForm1::btDoeClick);
   DrawDonation(btDoe->Picture());
 
   Abok1 = Make<TNotebook>(this, "Abok1");

@@ -17,6 +17,9 @@ extern AnsiString ExeDir;    // the product folder, ending with the separator
 extern AnsiString GameName;  // the chosen game; empty until one is chosen
 extern AnsiString GameDir;   // ExeDir + GameName + separator
 extern int32_t AllowedGames;
+extern int DragX;  // where the drag of the window began, in the background picture's coordinates
+extern int DragY;
+extern bool DragActive;
 extern int32_t PublishedGames;
 
 // Settings of the build: where the web service's scripts lie, and the donation page.
@@ -164,6 +167,16 @@ class TForm1 : public TForm {
   void btAdvsMouseUp(TObject* Sender, TMouseButton Button, TShiftState Shift, int X, int Y);
   void PaintButtonUp(TImage* Button, TColor TextColor);
   void PaintButtonDown(TImage* Button, TColor TextColor);
+
+  // Window chrome.
+  void ImpMouseDown(TObject* Sender, TMouseButton Button, TShiftState Shift, int X, int Y);
+  void ImpMouseMove(TObject* Sender, TShiftState Shift, int X, int Y);
+  void ImpMouseUp(TObject* Sender, TMouseButton Button, TShiftState Shift, int X, int Y);
+  void btFimMouseDown(TObject* Sender, TMouseButton Button, TShiftState Shift, int X, int Y);
+  void btFimMouseUp(TObject* Sender, TMouseButton Button, TShiftState Shift, int X, int Y);
+  void btFimClick(TObject* Sender);
+  void btDoeClick(TObject* Sender);
+  void ShellOpen(const AnsiString& FileName, const AnsiString& Params);
 
   // Game search and publication file.
   void ListGames();

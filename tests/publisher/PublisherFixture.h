@@ -7,6 +7,7 @@
 
 #include "TestSupport.h"
 #include "Unit1pub.h"
+#include "qt/ControlImpl.h"
 
 class PublisherTest : public ::testing::Test {
  protected:
