@@ -12,7 +12,7 @@ class TObject {
   virtual ~TObject() = default;
 };
 
-enum class TCursor { crDefault, crArrow, crDrag, crMultiDrag, crHandPoint, crIBeam, crHourGlass };
+enum class TCursor { crDefault, crArrow, crDrag, crMultiDrag, crHandPoint, crIBeam, crHourGlass, crCross };
 enum class TMouseButton { mbLeft, mbRight, mbMiddle };
 enum TShiftFlag : unsigned { ssShift = 1, ssAlt = 2, ssCtrl = 4, ssLeft = 8, ssRight = 16, ssMiddle = 32 };
 using TShiftState = unsigned;

@@ -66,7 +66,7 @@ void TForm1::BuildAccountPage(TPage* page) {
   Lbx2->Hide();
 }
 
-AnsiString ServiceBaseUrl = PUBLISHER_SERVICE_URL;
+AnsiString ServiceUrl = PUBLISHER_SERVICE_URL;
 AnsiString DonationUrl = PUBLISHER_DONATION_URL;
 
 AnsiString AccountRequestUrl(const AnsiString& base, const char* script,
@@ -120,7 +120,7 @@ void TForm1::btNewUsrClick(TObject*) {
   if (edSenha->Text().empty()) return Msg->SetCaption("Defina uma senha!");
   if (edEmail->Text().empty()) return Msg->SetCaption("Informe seu e-mail!");
   const AnsiString url = AccountRequestUrl(
-      ServiceBaseUrl, "pubCad.php",
+      ServiceUrl, "pubCad.php",
       {{"Nome", ReplaceAll(edNome->Text(), ' ', '_')}, {"Senha", edSenha->Text()}, {"Email", edEmail->Text()}});
   AnsiString text;
   SendRequest(url, text);
@@ -151,7 +151,7 @@ void TForm1::btLoginClick(TObject*) {
   if (lgNome->Text().empty()) return Msg->SetCaption("Informe o seu nome de acesso!");
   if (lgSenha->Text().empty()) return Msg->SetCaption("Informa sua senha!");
   const AnsiString url = AccountRequestUrl(
-      ServiceBaseUrl, "pubLog.php", {{"Nome", ReplaceAll(lgNome->Text(), ' ', '_')}, {"Senha", lgSenha->Text()}});
+      ServiceUrl, "pubLog.php", {{"Nome", ReplaceAll(lgNome->Text(), ' ', '_')}, {"Senha", lgSenha->Text()}});
   AnsiString text;
   SendRequest(url, text);
   TStringList reply;

@@ -185,7 +185,10 @@ void TForm1::BuildPages() {
 
   BuildGamesPage(Abok1->Page(PageAdvents));
   BuildAccountPage(Abok1->Page(PageLogin));
+  BuildPicturePages(Abok1->Page(PageBanners), Abok1->Page(PageBanAux));
   BuildTextPages(Abok1->Page(PageTexto), Abok1->Page(PageRelator));
+  BuildPreviewPage(Abok1->Page(PageDefs));
+  BuildUploadPage(Abok1->Page(PageUpload));
 }
 
 void TForm1::FormCreate(TObject*) {
@@ -202,11 +205,23 @@ void TForm1::FormDestroy(TObject*) {}
 void TForm1::Abok1PageChanged(TObject*) {
   Msg->SetCaption("");
   switch (Abok1->PageIndex()) {
+    case PageBanners:
+      EnterBanners();
+      break;
+    case PageBanAux:
+      EnterBanAux();
+      break;
     case PageTexto:
       EnterTexto();
       break;
     case PageRelator:
       EnterRelator();
+      break;
+    case PageDefs:
+      EnterDefs();
+      break;
+    case PageUpload:
+      EnterUpload();
       break;
     default:
       break;

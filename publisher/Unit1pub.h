@@ -23,7 +23,7 @@ extern bool DragActive;
 extern int32_t PublishedGames;
 
 // Settings of the build: where the web service's scripts lie, and the donation page.
-extern AnsiString ServiceBaseUrl;
+extern AnsiString ServiceUrl;
 extern AnsiString DonationUrl;
 
 // Wizard pages.
@@ -123,11 +123,30 @@ class TForm1 : public TForm {
   TLabel* Label14;
   TLabel* Label15;
   TLabel* Label16;
+  TImage* Img0;
+  TLabel* Label17;
+  TFileListBox* ImgFig0;
+  TImage* Imgx0;
+  TLabel* Label13;
+  TLabel* lbImg0;
 
   // Page 6, "BanAux" (step 4).
   TLabel* Label20;
   TLabel* Label22;
   TLabel* Label21;
+  TLabel* Label18;
+  TImage* Img1;
+  TImage* Img2;
+  TImage* Img3;
+  TImage* Img4;
+  TLabel* lbImg1;
+  TLabel* lbImg2;
+  TLabel* lbImg3;
+  TLabel* lbImg4;
+  TFileListBox* ImgFig1;
+  TFileListBox* ImgFig2;
+  TFileListBox* ImgFig3;
+  TFileListBox* ImgFig4;
 
   // Page 7, "Texto" (step 5).
   TLabel* Label24;
@@ -147,14 +166,43 @@ class TForm1 : public TForm {
   TMemo* Memo3;
   TLabel* lbGrv;
 
-  // Page 9, "Defs" (step 7).
+  // Page 9, "Defs" (step 7): the preview card and the colour column.
   TLabel* Label40;
   TLabel* Label38;
   TLabel* Label39;
+  TShape* Shape3;
+  TShape* Fnd;
+  TImage* Imgx1;
+  TImage* Imgx2;
+  TImage* Imgx3;
+  TImage* Imgx4;
+  TImage* Imagem;
+  TLabel* Txt;
+  TLabel* Tit;
+  TLabel* Prc;
+  TImage* Cores;
+  TShape* Sh0;
+  TLabel* Label37;
+  TEdit* crFnd;
+  TShape* ShFnd;
+  TLabel* Label44;
+  TEdit* crTit;
+  TShape* ShTit;
+  TLabel* Label46;
+  TEdit* crTxt;
+  TShape* ShTxt;
+  TLabel* Label45;
+  TEdit* crPrc;
+  TShape* shPrc;
+  TLabel* Label47;
 
   // Page 10, "Upload" (step 8).
   TLabel* Label34;
   TLabel* Label36;
+  TLabel* Label48;
+  TFileListBox* Zips;
+  TLabel* lbZip;
+  TImage* Publicar;
 
   // Start-up and wizard pages.
   void FormCreate(TObject* Sender);
@@ -199,6 +247,41 @@ class TForm1 : public TForm {
   void EnterRelator();
   AnsiString ReportPath() const;
 
+  // Picture display, main picture and banners.
+  void LoadPicture(const AnsiString& FileName, TImage* Image);
+  void ImgFig0Click(TObject* Sender);
+  void ImgFig0DblClick(TObject* Sender);
+  void Imgx0Click(TObject* Sender);
+  void ImgFig1Click(TObject* Sender);
+  void ImgFig2Click(TObject* Sender);
+  void ImgFig3Click(TObject* Sender);
+  void ImgFig4Click(TObject* Sender);
+  void EnterBanners();
+  void EnterBanAux();
+
+  // Colours and the presentation preview.
+  AnsiString ColorToWebHex(const AnsiString& Text);
+  void CoresMouseDown(TObject* Sender, TMouseButton Button, TShiftState Shift, int X, int Y);
+  void ShFndMouseDown(TObject* Sender, TMouseButton Button, TShiftState Shift, int X, int Y);
+  void ShTitMouseDown(TObject* Sender, TMouseButton Button, TShiftState Shift, int X, int Y);
+  void ShTxtMouseDown(TObject* Sender, TMouseButton Button, TShiftState Shift, int X, int Y);
+  void shPrcMouseDown(TObject* Sender, TMouseButton Button, TShiftState Shift, int X, int Y);
+  void crFndKeyPress(TObject* Sender, char& Key);
+  void crTitKeyPress(TObject* Sender, char& Key);
+  void crTxtKeyPress(TObject* Sender, char& Key);
+  void crPrcKeyPress(TObject* Sender, char& Key);
+  void EnterDefs();
+
+  // Zip choice, publishing requests and the publish sequence.
+  void ZipsClick(TObject* Sender);
+  void EnterUpload();
+  void SetUploadHeaders();
+  void UploadGameData(AnsiString& Reply);
+  void UploadFile(const AnsiString& FileName, AnsiString& Reply);
+  void UploadText(const AnsiString& FileName, AnsiString& Reply);
+  void CopyGameFile(const AnsiString& Source, const AnsiString& Dest);
+  void PublicarClick(TObject* Sender);
+
  private:
   // Building the layout, page by page.
   void BuildChrome();
@@ -206,6 +289,9 @@ class TForm1 : public TForm {
   void BuildGamesPage(TPage* page);
   void BuildAccountPage(TPage* page);
   void BuildTextPages(TPage* texto, TPage* relator);
+  void BuildPicturePages(TPage* banners, TPage* banAux);
+  void BuildPreviewPage(TPage* defs);
+  void BuildUploadPage(TPage* upload);
   // Shows an account's game counts after an "Ok"; the two requests word the last count differently.
   void ShowAccountCounts(const TStrings& reply, const char* lastWord);
 

@@ -7,7 +7,7 @@
 
 namespace {
 
-constexpr std::array<std::pair<TCursor, Qt::CursorShape>, 7> kCursors = {{
+constexpr std::array<std::pair<TCursor, Qt::CursorShape>, 8> kCursors = {{
     {TCursor::crDefault, Qt::ArrowCursor},
     {TCursor::crArrow, Qt::ArrowCursor},
     {TCursor::crDrag, Qt::DragMoveCursor},
@@ -15,6 +15,7 @@ constexpr std::array<std::pair<TCursor, Qt::CursorShape>, 7> kCursors = {{
     {TCursor::crHandPoint, Qt::PointingHandCursor},
     {TCursor::crIBeam, Qt::IBeamCursor},
     {TCursor::crHourGlass, Qt::WaitCursor},
+    {TCursor::crCross, Qt::CrossCursor},
 }};
 
 }  // namespace

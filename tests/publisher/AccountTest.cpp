@@ -16,7 +16,7 @@ class AccountTest : public PublisherTest {
   void SetUp() override {
     PublisherTest::SetUp();
     service->Reset();
-    ServiceBaseUrl = service->BaseUrl();
+    ServiceUrl = service->BaseUrl();
     lampDuringRequest = -1;
     SetOnlineProbe([this] {
       lampDuringRequest = form->Led->Brush().Color;
@@ -161,7 +161,7 @@ TEST_F(AccountTest, FailedRequestsAskToTryAgain) {
     EXPECT_EQ(form->Led->Brush().Color, clMaroon) << c.name;
     EXPECT_FALSE(form->Label7->Visible()) << c.name;
   }
-  ServiceBaseUrl = "http://127.0.0.1:1/marobel/dravn/";  // nothing listens there
+  ServiceUrl = "http://127.0.0.1:1/marobel/dravn/";  // nothing listens there
   SignIn("a", "b");
   EXPECT_EQ(form->Msg->Caption(), "Tente novamente!");
 }

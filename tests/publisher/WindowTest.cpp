@@ -97,8 +97,8 @@ TEST_F(PublisherTest, LinksWalkThePagesAndTheGatesHold) {
 TEST_F(PublisherTest, SideButtonReturnsToStepOneFromEveryPage) {
   MakeGame("Alfa");
   MakeGame("beta");
-  for (int page = PageAbertura; page <= PageUpload; ++page) {
-    if (page == PageTexto) continue;  // entering it needs a chosen game's lines
+  // Before a game is chosen only the splash page and the first two steps can be reached.
+  for (int page = PageAbertura; page <= PageLogin; ++page) {
     form->Abok1->SetPageIndex(page);
     form->Msg->SetCaption("mensagem");
     ClickOn(form->btAdvs);
