@@ -90,6 +90,8 @@ void TDirectoryListBox::Update() {
 }
 
 void TFileListBox::Update() {
+  // A folder that is gone is an error of the run-time's in/out layer, "path not found".
+  if (!DirectoryExists(Directory)) throw EInOutError("I/O error 3");
   Items().Clear();
   for (const AnsiString& name : ListFiles(Directory, Mask)) Items().Add(name);
 }

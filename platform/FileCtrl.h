@@ -11,7 +11,7 @@ class TDirectoryListBox : public TListBox {
 };
 
 // The folder's plain files whose names match one of the mask's patterns ("*.jpg;*gif"), without regard to case,
-// sorted; hidden files left out.
+// sorted; hidden files left out. Reading a folder that does not exist raises EInOutError.
 class TFileListBox : public TListBox {
  public:
   using TListBox::TListBox;

@@ -3,6 +3,7 @@
 #include <QPainter>
 #include <QWidget>
 
+#include "PictureFile.h"
 #include "qt/ControlImpl.h"
 #include "qt/QtBridge.h"
 
@@ -39,6 +40,14 @@ TImage::TImage(TWinControl* parent, const AnsiString& name)
   picture_.OnChange = [this] { impl_->widget->update(); };
   new MouseEvents(this, impl_->widget);
   SetParent(parent);
+}
+
+void TImage::LoadFromFile(const AnsiString& path) {
+  picture_ = LoadGraphicFile(path);
+}
+
+void TImage::ClearPicture() {
+  picture_.SetSize(0, 0);
 }
 
 void TImage::SetStretch(bool stretch) {

@@ -27,6 +27,9 @@ class EFOpenError : public Exception {
 class EConvertError : public Exception {
   using Exception::Exception;
 };
+class EInOutError : public Exception {
+  using Exception::Exception;
+};
 
 // The platform's messages, in one place so that every raiser words them alike.
 [[noreturn]] void RaiseListIndexError(int index);

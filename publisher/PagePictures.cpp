@@ -1,7 +1,201 @@
 // Steps 3 and 4: the main picture and the four banners, and the picture display they share.
+#include "Binding.h"
+#include "GIFImage.h"
+#include "JPEGImage.h"
+#include "Look.h"
+#include "PngUnit.h"
+#include "TabOrder.h"
 #include "Unit1pub.h"
 
-void TForm1::BuildPicturePages(TPage*, TPage*) {}
-void TForm1::LoadPicture(const AnsiString&, TImage*) {}
-void TForm1::EnterBanners() {}
-void TForm1::EnterBanAux() {}
+namespace {
+
+constexpr const char* kPictureMask = "*.jpg;*gif;*png";
+constexpr TColor ListGrey = RGB(218, 218, 218);
+constexpr TColor NameGrey = RGB(223, 223, 223);
+
+bool Contains(const AnsiString& text, const char* part) {
+  return text.find(part) != AnsiString::npos;
+}
+
+TImage* MakePicture(TForm1& form, TWinControl* page, const char* name, int left, int top, int width, int height) {
+  auto* image = form.Make<TImage>(page, name);
+  image->SetBounds(left, top, width, height);
+  image->SetStretch(true);
+  return image;
+}
+
+TFileListBox* MakePictureList(TForm1& form, TWinControl* page, const char* name, int left, int top, int width,
+                              int height) {
+  auto* list = form.Make<TFileListBox>(page, name);
+  list->SetBounds(left, top, width, height);
+  list->SetColor(ListGrey);
+  list->SetFont(MakeFont("Arial", 16, 0, clWindowText));
+  list->SetItemHeight(22);
+  list->Mask = kPictureMask;
+  return list;
+}
+
+// The name of a chosen picture, under it.
+TLabel* MakeNameLabel(TForm1& form, TWinControl* page, const char* name, int left, int top, int width) {
+  auto* label = form.Make<TLabel>(page, name);
+  label->SetAutoSize(false);
+  label->SetBounds(left, top, width, 22);
+  label->SetColor(NameGrey);
+  label->SetFont(MakeFont("Courier New", 19, fsBold, clWindowText));
+  return label;
+}
+
+TLabel* MakeWrappedLabel(TForm1& form, TWinControl* page, const char* name, int left, int top, int width, int height,
+                         const AnsiString& caption, const TFont& font) {
+  auto* label = form.Make<TLabel>(page, name);
+  label->SetTransparent(true);
+  label->SetAutoSize(false);
+  label->SetWordWrap(true);
+  label->SetBounds(left, top, width, height);
+  label->SetFont(font);
+  label->SetCaption(caption);
+  return label;
+}
+
+// Points the list at the game folder and reads it again from disk, which also clears its selection.
+void RefreshList(TFileListBox* list) {
+  list->Directory = GameDir;
+  list->Update();
+}
+
+// Shows a stored choice; a name whose file is gone leaves the picture empty.
+void ShowStoredPicture(TForm1& form, const AnsiString& name, TImage* image) {
+  if (name.empty()) return;
+  if (FileExists(GameDir + name))
+    form.LoadPicture(name, image);
+  else
+    image->ClearPicture();
+}
+
+// Shows the list's selected name in the slot's picture, stores it in the slot's line and saves the publication file;
+// label, when given, names the choice. A picture that cannot be shown as PNG stops it before anything is stored.
+void ChoosePicture(TForm1& form, TFileListBox* list, TImage* image, int line, TLabel* label) {
+  // The entry is the bare name: cutting a joined path at ":" or a backslash would break names that hold them here.
+  const AnsiString name = list->FileName();
+  form.LoadPicture(name, image);
+  form.Defs->Items().Put(line, name);
+  if (label) label->SetCaption(name);
+  form.SavePublication();
+}
+
+}  // namespace
+
+void TForm1::BuildPicturePages(TPage* banners, TPage* banAux) {
+  const TFont instruction = MakeFont("Arial", 19, 0, TextGrey);
+
+  Img0 = MakePicture(*this, banners, "Img0", 0, 0, 300, 400);
+  Label17 = MakeWrappedLabel(*this, banners, "Label17", 310, 12, 296, 49,
+                             "Selecione a imagem principal da publicação (300 x 400)...", instruction);
+  ImgFig0 = MakePictureList(*this, banners, "ImgFig0", 310, 65, 206, 336);
+  ImgFig0->OnClick = Bind(this, &TForm1::ImgFig0Click);
+  ImgFig0->OnDblClick = Bind(this, &TForm1::ImgFig0DblClick);
+  Imgx0 = MakePicture(*this, banners, "Imgx0", 525, 65, 75, 100);
+  Imgx0->OnClick = Bind(this, &TForm1::Imgx0Click);
+  Label13 = MakeWrappedLabel(*this, banners, "Label13", 525, 177, 206, 69,
+                             "Clique duplo na listagem ou clique na figura acima para selecionar.",
+                             MakeFont("Arial", 16, fsItalic, TextGrey));
+  lbImg0 = MakeNameLabel(*this, banners, "lbImg0", 525, 265, 186);
+
+  Label18 = MakeLabel(banAux, "Label18", 10, 12, "Selecione os 4 banners auxiliares do jogo (200 x 100):", instruction);
+  TImage** pictures[] = {&Img1, &Img2, &Img3, &Img4};
+  TLabel** names[] = {&lbImg1, &lbImg2, &lbImg3, &lbImg4};
+  TFileListBox** lists[] = {&ImgFig1, &ImgFig2, &ImgFig3, &ImgFig4};
+  void (TForm1::*const handlers[])(TObject*) = {&TForm1::ImgFig1Click, &TForm1::ImgFig2Click, &TForm1::ImgFig3Click,
+                                                &TForm1::ImgFig4Click};
+  for (int k = 0; k < 4; ++k) {
+    const int left = 185 * k;
+    const AnsiString digit = IntToStr(k + 1);
+    *pictures[k] = MakePicture(*this, banAux, ("Img" + digit).c_str(), left, 65, 180, 92);
+    *names[k] = MakeNameLabel(*this, banAux, ("lbImg" + digit).c_str(), left, 160, 180);
+    *lists[k] = MakePictureList(*this, banAux, ("ImgFig" + digit).c_str(), left, 195, 160, 210);
+    (*lists[k])->OnClick = Bind(this, handlers[k]);
+  }
+  SetTabOrder({ImgFig1, ImgFig2, ImgFig3, ImgFig4});
+}
+
+void TForm1::LoadPicture(const AnsiString& FileName, TImage* Image) {
+  const AnsiString path = GameDir + FileName;
+  // Each test looks anywhere in the whole path, case-sensitively, and every test that matches runs, in this order;
+  // the last branch that succeeds decides what is shown. Only the PNG loader's errors get out.
+  if (Contains(path, ".png")) {
+    TBitmap bitmap;
+    LoadPngBitmap(path, bitmap);
+    Image->Picture().Assign(bitmap);
+  }
+  if (Contains(path, ".jpg")) {
+    try {
+      TJPEGImage jpeg;
+      jpeg.LoadFromFile(path);
+      Image->Picture().Assign(jpeg.Bitmap());
+    } catch (...) {
+    }
+  }
+  if (Contains(path, ".bmp")) {
+    try {
+      Image->LoadFromFile(path);
+    } catch (...) {
+    }
+  }
+  if (Contains(path, ".gif")) {
+    try {
+      TGIFImage gif;
+      gif.LoadFromFile(path);
+      Image->Picture().Assign(gif.Bitmap());
+    } catch (...) {
+    }
+  }
+}
+
+void TForm1::EnterBanners() {
+  Img0->ClearPicture();
+  RefreshList(ImgFig0);
+  lbImg0->SetCaption(Defs->Items().Get(MainPictureLine));
+  ShowStoredPicture(*this, Defs->Items().Get(MainPictureLine), Img0);
+}
+
+void TForm1::EnterBanAux() {
+  TImage* const pictures[] = {Img1, Img2, Img3, Img4};
+  TLabel* const names[] = {lbImg1, lbImg2, lbImg3, lbImg4};
+  TFileListBox* const lists[] = {ImgFig1, ImgFig2, ImgFig3, ImgFig4};
+  for (TImage* picture : pictures) picture->ClearPicture();
+  // Every list and name is set before the first banner is loaded.
+  for (int k = 0; k < 4; ++k) {
+    RefreshList(lists[k]);
+    names[k]->SetCaption(Defs->Items().Get(BannerLine1 + k));
+  }
+  for (int k = 0; k < 4; ++k) ShowStoredPicture(*this, Defs->Items().Get(BannerLine1 + k), pictures[k]);
+}
+
+void TForm1::ImgFig0Click(TObject*) {
+  LoadPicture(ImgFig0->FileName(), Imgx0);
+}
+
+void TForm1::ImgFig0DblClick(TObject*) {
+  ChoosePicture(*this, ImgFig0, Img0, MainPictureLine, lbImg0);
+}
+
+void TForm1::Imgx0Click(TObject*) {
+  // The name selected now, not the one last previewed; the caption keeps the earlier choice.
+  ChoosePicture(*this, ImgFig0, Img0, MainPictureLine, nullptr);
+}
+
+void TForm1::ImgFig1Click(TObject*) {
+  ChoosePicture(*this, ImgFig1, Img1, BannerLine1, lbImg1);
+}
+
+void TForm1::ImgFig2Click(TObject*) {
+  ChoosePicture(*this, ImgFig2, Img2, BannerLine2, lbImg2);
+}
+
+void TForm1::ImgFig3Click(TObject*) {
+  ChoosePicture(*this, ImgFig3, Img3, BannerLine3, lbImg3);
+}
+
+void TForm1::ImgFig4Click(TObject*) {
+  ChoosePicture(*this, ImgFig4, Img4, BannerLine4, lbImg4);
+}

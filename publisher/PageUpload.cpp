@@ -1,5 +1,122 @@
 // Step 8: the zip choice and the publish sequence.
+#include "Application.h"
+#include "Binding.h"
+#include "CanonicalName.h"
+#include "Look.h"
+#include "PublishPicture.h"
 #include "Unit1pub.h"
 
-void TForm1::BuildUploadPage(TPage*) {}
-void TForm1::EnterUpload() {}
+namespace {
+
+constexpr int kPictureSlots = 5;
+constexpr int kPublishSteps = 8;  // the data with the names, five pictures, the report, the zip
+
+}  // namespace
+
+void TForm1::BuildUploadPage(TPage* upload) {
+  Label48 = MakeLabel(upload, "Label48", 10, 12, "Selecione o zip com os arquivos", MakeFont("Arial", 19, 0, TextGrey));
+
+  Zips = Make<TFileListBox>(upload, "Zips");
+  Zips->SetBounds(20, 50, 161, 181);
+  Zips->Mask = "*.zip";
+  Zips->SetColor(RGB(218, 218, 218));
+  Zips->SetFont(MakeFont("Arial", 16, 0, clWindowText));
+  Zips->SetItemHeight(22);
+  Zips->OnClick = Bind(this, &TForm1::ZipsClick);
+
+  lbZip = Make<TLabel>(upload, "lbZip");
+  lbZip->SetAutoSize(false);
+  lbZip->SetBounds(190, 65, 156, 22);
+  lbZip->SetColor(RGB(223, 223, 223));
+  lbZip->SetFont(MakeFont("Courier New", 19, fsBold, clWindowText));
+
+  Publicar = Make<TImage>(upload, "Publicar");
+  Publicar->SetBounds(280, 215, 450, 214);
+  Publicar->SetCursor(TCursor::crDrag);
+  DrawPublishPicture(Publicar->Picture());
+  Publicar->OnClick = Bind(this, &TForm1::PublicarClick);
+  Publicar->Hide();
+}
+
+void TForm1::EnterUpload() {
+  Zips->Directory = GameDir;
+  Zips->Update();
+  lbZip->SetCaption("");
+  Publicar->Hide();
+}
+
+void TForm1::ZipsClick(TObject*) {
+  lbZip->SetCaption(Zips->FileName());
+  Publicar->Show();
+  Defs->Items().Put(ZipLine, lbZip->Caption());
+  SavePublication();
+}
+
+void TForm1::CopyGameFile(const AnsiString& Source, const AnsiString& Dest) {
+  CopyFileOverwrite(Source, Dest);  // not reported: the upload of that name sends whatever file bears it, or fails
+}
+
+void TForm1::PublicarClick(TObject*) {
+  // One request at a time on the shared client: a click handled between the stages would start a run inside this one.
+  if (requestRunning_) return;
+  requestRunning_ = true;
+  // Every run ends alike, also when an exception ends it, so the window never stays looking busy: the bar and the
+  // publish picture go, the lamp turns maroon, and publishing again needs a new choice of the zip.
+  struct Closing {
+    TForm1& form;
+    ~Closing() {
+      form.G1->Hide();
+      form.Led->SetBrushColor(clMaroon);
+      form.Publicar->Hide();
+      form.lbZip->SetCaption("");
+      form.requestRunning_ = false;
+    }
+  } closing{*this};
+
+  G1->SetMaxValue(kPublishSteps);
+  G1->SetProgress(1);
+  G1->Show();
+  Led->SetBrushColor(clLime);
+  Msg->SetCaption("Atualizando dados do jogo...");
+  ProcessPendingMessages();
+
+  TStrings& lines = Defs->Items();
+  for (int slot = 0; slot < kPictureSlots; ++slot) {
+    const AnsiString name = Trim(lines.Get(MainPictureLine + slot));
+    const AnsiString canonical = CanonicalPictureName(GameName, slot, name);
+    if (canonical != name) CopyGameFile(GameDir + name, GameDir + canonical);
+    lines.Put(MainPictureLine + slot, canonical);
+    ProcessPendingMessages();
+  }
+  SavePublication();
+
+  AnsiString reply;
+  UploadGameData(reply);
+  if (reply != "Ok") return;
+
+  Msg->SetCaption("Atualizando as Imagens...");
+  bool picturesSent = true;
+  for (int slot = 0; slot < kPictureSlots; ++slot) {
+    const AnsiString name = lines.Get(MainPictureLine + slot);
+    G1->AddProgress(1);
+    ProcessPendingMessages();
+    UploadFile(name, reply);
+    if (reply != "Ok") picturesSent = false;  // the other pictures still go
+  }
+  if (!picturesSent) return;
+
+  Msg->SetCaption("Atualizando o relatórtio...");
+  G1->AddProgress(1);
+  ProcessPendingMessages();
+  UploadText(GameName + ".rel", reply);
+  if (reply != "Ok") return;
+
+  Msg->SetCaption("Atualizando pacote zip...");
+  const AnsiString zip = Trim(lbZip->Caption());
+  const AnsiString canonicalZip = CanonicalZipName(GameName);
+  if (canonicalZip != zip) CopyGameFile(GameDir + zip, GameDir + canonicalZip);
+  G1->AddProgress(1);
+  ProcessPendingMessages();
+  UploadFile(canonicalZip, reply);
+  if (reply == "Ok") Msg->SetCaption("Publicação completa do jogo foi um sucesso!!!");
+}

@@ -196,8 +196,14 @@ void TForm1::FormCreate(TObject*) {
   ExeDir = ExtractFilePath(ApplicationExeName());
   PaintButtonUp(btAdvs, clBlack);
   GameName = "";
+  ImgFig0->SetCtl3D(false);
+  ImgFig1->SetCtl3D(false);
+  ImgFig2->SetCtl3D(false);
+  ImgFig3->SetCtl3D(false);
+  ImgFig4->SetCtl3D(false);
   Memo2->SetCtl3D(false);
   Memo3->SetCtl3D(false);
+  Zips->SetCtl3D(false);
 }
 
 void TForm1::FormDestroy(TObject*) {}

@@ -3,6 +3,7 @@
 #include <unistd.h>
 
 #include <csignal>
+#include <filesystem>
 
 #include <QTest>
 
@@ -153,12 +154,23 @@ TEST_F(PublisherTest, AShortFileLoadsAsItIsAndAMissingLineIsReported) {
   EXPECT_EQ(form->Defs->Items().Count(), 2);
   ClickOn(form->Lbx1);
   form->Label7->Show();
-  ClickOn(form->Label7);
-  ClickOn(form->Label15);
-  ClickOn(form->Label22);  // entering page "Texto" reads line 11
-  EXPECT_EQ(form->Abok1->PageIndex(), PageTexto);
-  EXPECT_EQ(MessageBoxRecorder::Take(), std::vector<AnsiString>{"List index out of bounds (11)"});
+  // Each page that reads a line the file lacks stops its set-up there; the page is still shown.
+  const struct {
+    TLabel* link;
+    int page;
+    const char* message;
+  } steps[] = {
+      {form->Label7, PageBanners, "List index out of bounds (2)"},
+      {form->Label15, PageBanAux, "List index out of bounds (3)"},
+      {form->Label22, PageTexto, "List index out of bounds (11)"},
+  };
+  for (const auto& s : steps) {
+    ClickOn(s.link);
+    EXPECT_EQ(form->Abok1->PageIndex(), s.page);
+    EXPECT_EQ(MessageBoxRecorder::Take(), std::vector<AnsiString>{s.message});
+  }
   EXPECT_EQ(form->edTit->Text(), "T");
+  EXPECT_EQ(ReadFile(product / "Alfa/Alfa.pub"), "1.0\r\nT\r\n");  // nothing was written
 }
 
 TEST_F(PublisherTest, ASaveThatFailsLeavesTheStoredFileWhole) {
@@ -180,4 +192,17 @@ TEST_F(PublisherTest, ASaveThatFailsLeavesTheStoredFileWhole) {
   }
   setrlimit(RLIMIT_FSIZE, &old);
   EXPECT_EQ(ReadFile(product / "Alfa/Alfa.pub"), kNewFile);
+}
+
+TEST_F(PublisherTest, AGameFolderThatIsGoneStopsThePagesThatListIt) {
+  MakeGame("Alfa");
+  ClickOn(form->btAdvs);
+  ChooseGame("Alfa");
+  std::filesystem::remove_all(product / "Alfa");
+  for (int page : {PageBanners, PageBanAux, PageUpload}) {
+    form->Abok1->SetPageIndex(PageAdvents);
+    RunGuarded([&] { form->Abok1->SetPageIndex(page); });
+    EXPECT_EQ(form->Abok1->PageIndex(), page);
+    EXPECT_EQ(MessageBoxRecorder::Take(), std::vector<AnsiString>{"I/O error 3"}) << page;
+  }
 }

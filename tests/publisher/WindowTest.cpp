@@ -124,7 +124,7 @@ TEST_F(PublisherTest, PageChangesClearTheStatusLineAndOnlyRealChangesFire) {
   form->Abok1->SetPageIndex(PageLogin);  // the same page: nothing
   form->Abok1->SetPageIndex(11);
   EXPECT_EQ(form->Msg->Caption(), "mensagem");
-  form->Abok1->SetPageIndex(PageBanners);
+  form->Abok1->SetPageIndex(PageAdvents);
   EXPECT_EQ(form->Msg->Caption(), "");
 }
 

@@ -1,0 +1,274 @@
+// The publish sequence: canonical copies, the four stages, where a run stops, and how the window looks after it.
+#include <cstdio>
+
+#include "CanonicalName.h"
+#include "Online.h"
+#include "PublishingFixture.h"
+
+using standin::Reply;
+
+namespace {
+
+const char* const kPictures[] = {"capa.jpg", "b1.png", "ban2.gif", "Quest3.jpg", "b4.jpeg"};
+const std::vector<AnsiString> kCanonical = {"Quest0.jpg", "Quest1.png", "Quest2.gif", "Quest3.jpg", "Quest4jpeg"};
+const char* const kDone = "Publica\xE7\xE3o completa do jogo foi um sucesso!!!";
+
+}  // namespace
+
+class PublishTest : public PublishingTest {
+ protected:
+  void SetUp() override {
+    PublishingTest::SetUp();
+    for (int i = 0; i < 5; ++i) WriteFile(Game(kPictures[i]), "P" + std::to_string(i));
+    SetSlots({"capa.jpg", "b1.png", "ban2.gif", "Quest3.jpg", " b4.jpeg\t"});
+    WriteFile(Game("Quest.rel"), "Relat\xF3rio");
+    WriteFile(Game("meujogo.zip"), "ZIP-NOVO");
+    WriteFile(Game("Quest.zip"), "ZIP-VELHO");
+  }
+  void Publish(const std::string& zip = "meujogo.zip") {
+    EnterUploadPage();
+    ChooseZip(zip);
+    ClickOn(form->Publicar);
+  }
+  void ExpectIdle(const char* name) {
+    EXPECT_FALSE(form->G1->Visible()) << name;
+    EXPECT_EQ(form->Led->Brush().Color, clMaroon) << name;
+    EXPECT_FALSE(form->Publicar->Visible()) << name;
+    EXPECT_EQ(form->lbZip->Caption(), "") << name;
+  }
+  std::vector<AnsiString> SavedSlots() {
+    TStringList lines;
+    lines.SetText(ReadFile(Game("Quest.pub")));
+    std::vector<AnsiString> names;
+    for (int line = MainPictureLine; line <= BannerLine4; ++line) names.push_back(lines[line]);
+    return names;
+  }
+};
+
+TEST(CanonicalNameTest, GameSlotAndTheLastFourCharactersOfTheTrimmedName) {
+  const struct {
+    const char* name;
+    int slot;
+    const char* canonical;
+  } cases[] = {
+      {"capa.jpg", 0, "Quest0.jpg"},
+      {"Quest0.jpg", 0, "Quest0.jpg"},
+      {"capa.jpeg", 1, "Quest1jpeg"},
+      {"a.b", 2, "Quest2a.b"},
+      {" \tcapa.png\r ", 3, "Quest3.png"},
+      {"x", 4, "Quest4x"},
+      {"", 2, ""},
+      {" \t ", 2, ""},
+  };
+  for (const auto& c : cases) EXPECT_EQ(CanonicalPictureName("Quest", c.slot, c.name), c.canonical) << c.name;
+  EXPECT_EQ(CanonicalZipName("Quest"), "Quest.zip");
+}
+
+TEST_F(PublishTest, ACompleteRunSendsEverythingUnderCanonicalNames) {
+  Publish();
+  EXPECT_EQ(Scripts(), (std::vector<std::string>{"putddj.php", "putarq.php", "putarq.php", "putarq.php", "putarq.php",
+                                                 "putarq.php", "puttxt.php", "putarq.php"}));
+  const auto requests = service->Requests();
+  for (int i = 0; i < 5; ++i) {
+    EXPECT_EQ(requests[0].Param("Img" + std::to_string(i)), kCanonical[i]);
+    EXPECT_EQ(requests[1 + i].Param("Arq"), kCanonical[i]);
+    EXPECT_EQ(requests[1 + i].Parts.at(0).Bytes, "P" + std::to_string(i));
+    EXPECT_EQ(ReadFile(Game(kCanonical[i])), "P" + std::to_string(i));
+    EXPECT_EQ(ReadFile(Game(kPictures[i])), "P" + std::to_string(i));  // the originals stay
+  }
+  EXPECT_EQ(requests[0].Param("Down"), "meujogo.zip");
+  EXPECT_EQ(requests[6].Param("Arq"), "Quest.rel");
+  EXPECT_EQ(requests[6].Parts.at(0).Bytes, "Relat\xF3rio\r\n");
+  EXPECT_EQ(requests[7].Param("Arq"), "Quest.zip");
+  EXPECT_EQ(requests[7].Parts.at(0).Bytes, "ZIP-NOVO");
+  EXPECT_EQ(ReadFile(Game("Quest.zip")), "ZIP-NOVO");  // copied over the old one
+
+  EXPECT_EQ(Slots(), kCanonical);
+  EXPECT_EQ(SavedSlots(), kCanonical);
+  EXPECT_EQ(form->Defs->Items()[ZipLine], "meujogo.zip");
+  EXPECT_EQ(form->Msg->Caption(), kDone);
+  ExpectIdle("complete run");
+}
+
+TEST_F(PublishTest, TheBarCountsTheStagesAndTheWindowIsPaintedBetweenThem) {
+  struct Seen {
+    int progress;
+    AnsiString message;
+    bool operator==(const Seen&) const = default;
+  };
+  std::vector<Seen> seen;
+  bool lampLit = true;
+  WhilePending record([&] {
+    if (!form->G1->Visible()) return;
+    lampLit = lampLit && form->Led->Brush().Color == clLime && form->G1->MaxValue() == 8;
+    const Seen now{form->G1->Progress(), form->Msg->Caption()};
+    if (seen.empty() || !(seen.back() == now)) seen.push_back(now);
+  });
+  Publish();
+  const AnsiString picture =
+      "Upload gr\xE1"
+      "fico efetuado com sucesso.";
+  const std::vector<Seen> expected = {
+      {1, "Atualizando dados do jogo..."},
+      {2, "Atualizando as Imagens..."},  // the data's own sentence is never painted
+      {3, picture},
+      {4, picture},
+      {5, picture},
+      {6, picture},
+      {7, "Atualizando o relat\xF3rtio..."},
+      {8, "Atualizando pacote zip..."},
+  };
+  ASSERT_EQ(seen.size(), expected.size());
+  for (size_t i = 0; i < expected.size(); ++i) {
+    EXPECT_EQ(seen[i].progress, expected[i].progress) << i;
+    EXPECT_EQ(seen[i].message, expected[i].message) << i;
+  }
+  EXPECT_TRUE(lampLit);
+}
+
+TEST_F(PublishTest, ARunStopsAfterTheFirstStageThatIsNotOk) {
+  const char* const ok = "Ok";
+  const struct {
+    const char* name;
+    const char* data;
+    std::vector<const char*> pictures;
+    const char* report;
+    const char* zip;
+    size_t requests;
+    const char* message;
+  } cases[] = {
+      {"data refused", "03", {}, nullptr, nullptr, 1, "Jogo inexistente."},
+      {"data reply without a sentence", "Ok\r\n", {}, nullptr, nullptr, 1, "Atualizando dados do jogo..."},
+      {"a middle picture refused",
+       ok,
+       {ok, "02", ok, ok, ok},
+       nullptr,
+       nullptr,
+       6,
+       "Upload gr\xE1"
+       "fico efetuado com sucesso."},
+      {"the last picture refused", ok, {ok, ok, ok, ok, "02"}, nullptr, nullptr, 6, "Senha incorreta."},
+      {"later replies without a sentence", ok, {ok, "03", "04", "04", "04"}, nullptr, nullptr, 6, "Jogo inexistente."},
+      {"no picture reply with a sentence",
+       ok,
+       {"04", "05", "", "OK", "x"},
+       nullptr,
+       nullptr,
+       6,
+       "Atualizando as Imagens..."},
+      {"report refused", ok, {ok, ok, ok, ok, ok}, "01", nullptr, 7, "Usu\xE1rio n\xE3o cadastrado."},
+      {"report reply without a sentence", ok, {ok, ok, ok, ok, ok}, "05", nullptr, 7, "Atualizando o relat\xF3rtio..."},
+      {"zip refused", ok, {ok, ok, ok, ok, ok}, ok, "03", 8, "Jogo inexistente."},
+      {"zip reply without a sentence", ok, {ok, ok, ok, ok, ok}, ok, "Ok ", 8, "Atualizando pacote zip..."},
+  };
+  for (const auto& c : cases) {
+    service->ClearRequests();
+    service->QueueReply("putddj.php", Reply::Text(c.data));
+    for (const char* picture : c.pictures) service->QueueReply("putarq.php", Reply::Text(picture));
+    if (c.report) service->QueueReply("puttxt.php", Reply::Text(c.report));
+    if (c.zip) service->QueueReply("putarq.php", Reply::Text(c.zip));
+    Publish();
+    EXPECT_EQ(service->RequestCount(), c.requests) << c.name;
+    EXPECT_EQ(form->Msg->Caption(), c.message) << c.name;
+    ExpectIdle(c.name);
+    service->ClearReplies();
+  }
+}
+
+TEST_F(PublishTest, AnEmptySignInBoxSendsNothingButTheNamesAreStillSet) {
+  form->lgSenha->SetText("");
+  Publish();
+  EXPECT_EQ(service->RequestCount(), 0u);
+  EXPECT_EQ(form->Msg->Caption(), "Informe a sua senha!");
+  EXPECT_EQ(SavedSlots(), kCanonical);
+  ExpectIdle("empty password");
+}
+
+// The window does not stay looking busy after an exception, and the next choice of the zip publishes again.
+TEST_F(PublishTest, AnExceptionEndsTheRunAndTheWindowGoesBackToIdle) {
+  const struct {
+    const char* name;
+    const char* removed;  // files taken away before the run
+    const char* removed2;
+    Reply firstPicture;
+    size_t requests;
+    const char* box;  // the platform's message; null where the client words it
+  } cases[] = {
+      {"missing picture", "b1.png", nullptr, Reply::Text("Ok"), 2, "Quest1.png"},
+      {"server error", nullptr, nullptr, Reply::WithStatus(500), 2, nullptr},
+      {"missing zip", "meujogo.zip", "Quest.zip", Reply::Text("Ok"), 7, "Quest.zip"},
+  };
+  for (const auto& c : cases) {
+    service->ClearRequests();
+    if (c.removed) std::remove(Game(c.removed).c_str());
+    if (c.removed2) std::remove(Game(c.removed2).c_str());
+    service->QueueReply("putarq.php", c.firstPicture);
+    EnterUploadPage();
+    form->lbZip->SetCaption("meujogo.zip");  // chosen before it went away
+    form->Publicar->Show();
+    ClickOn(form->Publicar);
+    EXPECT_EQ(service->RequestCount(), c.requests) << c.name;
+    const auto boxes = MessageBoxRecorder::Take();
+    ASSERT_EQ(boxes.size(), 1u) << c.name;
+    if (c.box) {
+      EXPECT_EQ(boxes[0], "Cannot open file " + GameDir + c.box) << c.name;
+    }
+    ExpectIdle(c.name);
+
+    // Put things right and publish again: the run starts afresh.
+    for (int i = 0; i < 5; ++i) WriteFile(Game(kCanonical[i]), "P" + std::to_string(i));
+    WriteFile(Game("meujogo.zip"), "ZIP-NOVO");
+    service->ClearRequests();
+    service->ClearReplies();
+    Publish();
+    EXPECT_EQ(service->RequestCount(), 8u) << c.name;
+    EXPECT_EQ(form->Msg->Caption(), kDone) << c.name;
+  }
+}
+
+TEST_F(PublishTest, AnEmptySlotKeepsNoNameAndItsUploadFails) {
+  SetSlots({"capa.jpg", "b1.png", "ban2.gif", "Quest3.jpg", "  "});
+  for (int run = 0; run < 2; ++run) {
+    service->ClearRequests();
+    Publish();
+    EXPECT_EQ(MessageBoxRecorder::Take(), std::vector<AnsiString>{"Cannot open file " + GameDir}) << run;
+    EXPECT_EQ(Slots()[4], "") << run;
+    EXPECT_EQ(SavedSlots()[4], "") << run;
+    const auto requests = service->Requests();
+    ASSERT_EQ(requests.size(), 5u) << run;  // the data and the four pictures before the empty slot
+    EXPECT_TRUE(requests[0].HasParam("Img4"));
+    EXPECT_EQ(requests[0].Param("Img4"), "");
+    ExpectIdle("empty slot");
+  }
+  EXPECT_FALSE(FileExists(Game("Quest4")));
+}
+
+TEST_F(PublishTest, SlotsTakeTheirCanonicalNamesInOrder) {
+  // Slot 0's copy replaces Quest0.png before slot 1 copies that file.
+  WriteFile(Game("outra.png"), "NOVA");
+  WriteFile(Game("Quest0.png"), "VELHA");
+  WriteFile(Game("a.b"), "AB");
+  SetSlots({"outra.png", "Quest0.png", "a.b", "Quest3.jpg", "b4.jpeg"});
+  Publish();
+  EXPECT_EQ(ReadFile(Game("Quest0.png")), "NOVA");
+  EXPECT_EQ(ReadFile(Game("Quest1.png")), "NOVA");
+  EXPECT_EQ(ReadFile(Game("Quest2a.b")), "AB");
+  EXPECT_EQ(Slots(), (std::vector<AnsiString>{"Quest0.png", "Quest1.png", "Quest2a.b", "Quest3.jpg", "Quest4jpeg"}));
+  EXPECT_EQ(form->Msg->Caption(), kDone);
+}
+
+TEST_F(PublishTest, ClicksWhileARunIsInProgressAreIgnored) {
+  SetOnlineProbe([] { return true; });
+  form->Abok1->SetPageIndex(PageUpload);
+  int clicks = 0;
+  WhilePending clickAgain([&] {
+    if (!form->G1->Visible() || clicks++ > 0) return;
+    ClickOn(form->Publicar);
+    form->btLoginClick(form->btLogin);  // the sign-in shares the client with the run
+  });
+  Publish();
+  SetOnlineProbe(nullptr);
+  EXPECT_EQ(clicks > 0, true);
+  EXPECT_EQ(service->RequestCount(), 8u);
+  EXPECT_EQ(form->Msg->Caption(), kDone);
+}
