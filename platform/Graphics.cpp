@@ -1,9 +1,13 @@
 #include "Graphics.h"
 
+#include <sys/mman.h>
+
 #include <QFontMetrics>
 #include <QPainter>
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
+#include <new>
 
 #include "qt/QtBridge.h"
 
@@ -17,6 +21,26 @@ TColor ColorToRGB(TColor color) {
     default:
       return clBlack;
   }
+}
+
+namespace {
+constexpr size_t kHugePage = size_t{2} << 20;
+}
+
+uint8_t* PixelAllocator::allocate(size_t n) {
+  if (n < kHugePage) return static_cast<uint8_t*>(::operator new(n));
+  const size_t rounded = (n + kHugePage - 1) & ~(kHugePage - 1);
+  void* p = std::aligned_alloc(kHugePage, rounded);
+  if (!p) throw std::bad_alloc();
+  ::madvise(p, rounded, MADV_HUGEPAGE);  // only advice: without huge pages the block works the same
+  return static_cast<uint8_t*>(p);
+}
+
+void PixelAllocator::deallocate(uint8_t* p, size_t n) noexcept {
+  if (n < kHugePage)
+    ::operator delete(p);
+  else
+    std::free(p);
 }
 
 TBitmap::TBitmap() : canvas_(std::make_unique<TCanvas>(*this)) {}
@@ -46,7 +70,7 @@ void TBitmap::SetSize(int width, int height) {
   height = std::max(height, 0);
   if (width == width_ && height == height_) return;
   const int rowBytes = (width * 3 + 3) & ~3;
-  std::vector<uint8_t> pixels(static_cast<size_t>(rowBytes) * height, 0xFF);
+  std::vector<uint8_t, PixelAllocator> pixels(static_cast<size_t>(rowBytes) * height, 0xFF);
   const int keepRows = std::min(height, height_), keepBytes = std::min(width, width_) * 3;
   for (int y = 0; y < keepRows; ++y)
     std::memcpy(&pixels[static_cast<size_t>(y) * rowBytes], &pixels_[static_cast<size_t>(y) * rowBytes_], keepBytes);

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <type_traits>
 #include <vector>
 
 #include "SysUtils.h"
@@ -77,6 +78,21 @@ inline TRect Rect(int l, int t, int r, int b) {
 
 class TBitmap;
 
+// Memory for pixels: a large block asks the system for huge pages, so that a fresh picture of many megabytes does not
+// pay a page fault for every four kilobytes.
+struct PixelAllocator {
+  using value_type = uint8_t;
+  template <class U>
+  struct rebind {
+    static_assert(std::is_same_v<U, uint8_t>);
+    using other = PixelAllocator;
+  };
+  PixelAllocator() = default;
+  uint8_t* allocate(size_t n);
+  void deallocate(uint8_t* p, size_t n) noexcept;
+  bool operator==(const PixelAllocator&) const = default;
+};
+
 // Drawing on a bitmap.
 class TCanvas {
  public:
@@ -127,7 +143,7 @@ class TBitmap {
 
  private:
   int width_ = 0, height_ = 0, rowBytes_ = 0;
-  std::vector<uint8_t> pixels_;
+  std::vector<uint8_t, PixelAllocator> pixels_;
   std::unique_ptr<TCanvas> canvas_;
 };
 

@@ -1,3 +1,210 @@
 #include "PngUnit.h"
 
-void LoadPngBitmap(const AnsiString& path, TBitmap&) { throw Exception("Error Opening File " + path + "!"); }
+#include <cstdint>
+#include <limits>
+#include <memory>
+#include <new>
+
+#include "pnglib.h"
+
+namespace {
+
+// Far beyond any picture the window shows, yet they bound what a hostile file can make the decode allocate.
+constexpr png_uint_32 kMaxPictureSide = 100000;
+constexpr png_uint_32 kMaxCachedChunks = 1000;
+constexpr png_alloc_size_t kMaxChunkBytes = 8 * 1024 * 1024;
+
+// The one picture held while a load runs.
+std::unique_ptr<png_byte[]> PixelData;
+std::unique_ptr<png_bytep[]> RowPointers;
+int32_t PngWidth = 0;
+int32_t PngHeight = 0;
+int32_t PngBitDepth = 0;
+int32_t PngColorType = 0;
+int32_t BytesPerPixel = 0;
+
+void ReleasePixelBuffers() {
+  PixelData.reset();
+  RowPointers.reset();
+}
+
+// Leaves both buffers empty when the picture's size does not fit the 32-bit count or the heap is exhausted.
+void AllocPixelBuffers() {
+  ReleasePixelBuffers();
+  const int64_t size = int64_t{PngHeight} * PngWidth * BytesPerPixel;
+  if (size <= 0 || size > std::numeric_limits<int32_t>::max()) return;
+  PixelData.reset(new (std::nothrow) png_byte[size]);
+  RowPointers.reset(new (std::nothrow) png_bytep[PngHeight]);
+  if (!PixelData || !RowPointers) return ReleasePixelBuffers();
+  const size_t rowBytes = size_t(PngWidth) * BytesPerPixel;
+  for (int32_t i = 0; i < PngHeight; ++i) RowPointers[i] = PixelData.get() + rowBytes * i;
+}
+
+struct FileCloser {
+  void operator()(FILE* file) const { png_close_file(file); }
+};
+using PngFile = std::unique_ptr<FILE, FileCloser>;
+
+// The read structure with its info structure, destroyed together.
+class PngReadStructs {
+ public:
+  PngReadStructs() : png(png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr)) {}
+  ~PngReadStructs() {
+    if (png) png_destroy_read_struct(&png, &info, nullptr);
+  }
+  PngReadStructs(const PngReadStructs&) = delete;
+  PngReadStructs& operator=(const PngReadStructs&) = delete;
+
+  png_structp png = nullptr;
+  png_infop info = nullptr;
+};
+
+void ReadHeader(png_structp png, png_infop info) {
+  png_uint_32 width = 0, height = 0;
+  int bitDepth = 0, colorType = 0;
+  png_get_IHDR(png, info, &width, &height, &bitDepth, &colorType, nullptr, nullptr, nullptr);
+  // The user limits keep both sides far below 2^31.
+  PngWidth = static_cast<int32_t>(width);
+  PngHeight = static_cast<int32_t>(height);
+  PngBitDepth = bitDepth;
+  PngColorType = colorType;
+}
+
+void SetTransforms(png_structp png, png_infop info) {
+  png_set_invert_alpha(png);
+  if (PngColorType == PNG_COLOR_TYPE_PALETTE && PngBitDepth <= 8) png_set_expand(png);
+  if (PngColorType == PNG_COLOR_TYPE_GRAY && PngBitDepth < 8) png_set_expand(png);
+  if (png_get_valid(png, info, PNG_INFO_tRNS) == PNG_INFO_tRNS) png_set_expand(png);
+  if (PngBitDepth < 8) png_set_packing(png);
+  if (PngBitDepth == 16) png_set_swap(png);
+  // Without it libpng warns on every interlaced picture; the rows come out the same.
+  png_set_interlace_handling(png);
+}
+
+// Every libpng error longjmps back into this frame, so it holds nothing with a destructor. False on any failure.
+bool DecodeImage(png_structp png, png_infop& info, FILE* file) {
+  if (setjmp(png_jmpbuf(png))) return false;
+  info = png_create_info_struct(png);
+  if (!info) return false;
+  png_set_user_limits(png, kMaxPictureSide, kMaxPictureSide);
+  png_set_chunk_cache_max(png, kMaxCachedChunks);
+  png_set_chunk_malloc_max(png, kMaxChunkBytes);
+  // The loader uses no ancillary chunk but tRNS. This libpng only warns of a chunk beyond the size limit and then
+  // reads it whole into memory, so every other ancillary chunk is skipped unread.
+  png_set_keep_unknown_chunks(png, PNG_HANDLE_CHUNK_NEVER, nullptr, -1);
+  png_init_io(png, file);
+  png_set_read_status_fn(png, nullptr);
+  png_read_info(png, info);
+  ReadHeader(png, info);
+  SetTransforms(png, info);
+  png_read_update_info(png, info);
+  ReadHeader(png, info);
+  BytesPerPixel = static_cast<int32_t>(png_get_rowbytes(png, info) / PngWidth);
+  AllocPixelBuffers();
+  if (!PixelData || !RowPointers) return false;
+  png_read_image(png, RowPointers.get());
+  return true;
+}
+
+// A 16-bit sample, stored low byte first, to the nearest 8-bit value.
+inline unsigned Sample8(const png_byte* s) {
+  return ((s[0] | s[1] << 8) + 128u) / 257u;
+}
+
+template <int SampleBytes>
+inline unsigned Sample(const png_byte* s) {
+  if constexpr (SampleBytes == 1)
+    return s[0];
+  else
+    return Sample8(s);
+}
+
+// t is the inverted alpha: 0 shows the picture, 255 the background. The quotient is truncated; the shifts give
+// x / 255 exactly for every x up to 255 * 255, without a division.
+inline uint8_t Blend(unsigned t, unsigned background, unsigned picture) {
+  const unsigned x = t * background + (255 - t) * picture;
+  return static_cast<uint8_t>((x + 1 + (x >> 8)) >> 8);
+}
+
+// Walks the pixel buffer from its start; Channels is 1 (grey), 2 (grey, transparency), 3 (red, green, blue) or 4
+// (red, green, blue, transparency).
+template <int Channels, int SampleBytes>
+void ComposeLayout(TBitmap& work) {
+  constexpr int pixelBytes = Channels * SampleBytes;
+  const png_byte* src = PixelData.get();
+  for (int32_t y = 0; y < PngHeight; ++y) {
+    uint8_t* dst = work.ScanLine(y);
+    for (int32_t x = 0; x < PngWidth; ++x, src += pixelBytes, dst += 3) {
+      const unsigned red = Sample<SampleBytes>(src);
+      const unsigned green = Channels >= 3 ? Sample<SampleBytes>(src + SampleBytes) : red;
+      const unsigned blue = Channels >= 3 ? Sample<SampleBytes>(src + 2 * SampleBytes) : red;
+      const unsigned t = Channels % 2 == 0 ? Sample<SampleBytes>(src + (Channels - 1) * SampleBytes) : 0;
+      // Opaque and fully transparent pixels, the most of most pictures, skip the blend.
+      if (t == 0) {
+        dst[0] = static_cast<uint8_t>(blue);
+        dst[1] = static_cast<uint8_t>(green);
+        dst[2] = static_cast<uint8_t>(red);
+      } else if (t != 255) {
+        dst[0] = Blend(t, dst[0], blue);
+        dst[1] = Blend(t, dst[1], green);
+        dst[2] = Blend(t, dst[2], red);
+      }
+    }
+  }
+}
+
+void ComposePixels(TBitmap& work) {
+  if (!PixelData) return;
+  const bool wide = PngBitDepth == 16;
+  switch (BytesPerPixel) {
+    case 1:
+      return ComposeLayout<1, 1>(work);
+    case 2:
+      return wide ? ComposeLayout<1, 2>(work) : ComposeLayout<2, 1>(work);
+    case 3:
+      return ComposeLayout<3, 1>(work);
+    case 4:
+      return wide ? ComposeLayout<2, 2>(work) : ComposeLayout<4, 1>(work);
+    case 6:
+      return ComposeLayout<3, 2>(work);
+    case 8:
+      return ComposeLayout<4, 2>(work);
+  }
+}
+
+}  // namespace
+
+void ReadPngFile(const AnsiString& path) {
+  PngFile file(png_open_file(path.c_str(), "rb"));
+  if (!file) throw Exception("Error Opening File " + path + "!");
+  bool decoded = true;
+  {
+    PngReadStructs read;
+    // Without a read structure nothing is decoded and the picture stays 0 x 0.
+    if (!read.png) return;
+    decoded = DecodeImage(read.png, read.info, file.get());
+  }
+  // The structures are gone before the error is raised and the file is closed after.
+  if (!decoded) throw Exception("Error Reading File!");
+}
+
+void DrawPngPixels(TCanvas& canvas, const TRect& rect) {
+  TBitmap work;
+  work.SetSize(PngWidth, PngHeight);
+  BitBlt(*work.Canvas(), 0, 0, PngWidth, PngHeight, canvas, rect.Left, rect.Top);
+  ComposePixels(work);
+  BitBlt(canvas, rect.Left, rect.Top, PngWidth, PngHeight, *work.Canvas(), 0, 0);
+}
+
+void LoadPngBitmap(const AnsiString& path, TBitmap& target) {
+  ReleasePixelBuffers();
+  PngWidth = PngHeight = 0;
+  // The buffers go on every path out, the exceptional ones included.
+  struct ReleaseOnExit {
+    ~ReleaseOnExit() { ReleasePixelBuffers(); }
+  } release;
+  ReadPngFile(path);
+  target.SetWidth(PngWidth);
+  target.SetHeight(PngHeight);
+  DrawPngPixels(*target.Canvas(), Rect(0, 0, target.Width(), target.Height()));
+}

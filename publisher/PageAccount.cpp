@@ -108,6 +108,17 @@ void TForm1::SendRequest(const AnsiString& Url, AnsiString& Reply) {
   requestRunning_ = false;
 }
 
+void TForm1::SendAccountRequest(const AnsiString& url, TStringList& reply) {
+  AnsiString text;
+  SendRequest(url, text);
+  reply.SetText(text);
+}
+
+void TForm1::TakeAccountCounts(const TStrings& reply) {
+  AllowedGames = StrToInt(reply.Get(1));
+  PublishedGames = StrToInt(reply.Get(2));
+}
+
 void TForm1::ShowAccountCounts(const TStrings& reply, const char* lastWord) {
   Lbx2->SetCaption("Você pode publicar " + reply.Get(1) + " jogo(s). Já publicou " + reply.Get(2) + lastWord);
   Lbx2->Show();
@@ -122,10 +133,8 @@ void TForm1::btNewUsrClick(TObject*) {
   const AnsiString url = AccountRequestUrl(
       ServiceUrl, "pubCad.php",
       {{"Nome", ReplaceAll(edNome->Text(), ' ', '_')}, {"Senha", edSenha->Text()}, {"Email", edEmail->Text()}});
-  AnsiString text;
-  SendRequest(url, text);
   TStringList reply;
-  reply.SetText(text);
+  SendAccountRequest(url, reply);
   const AnsiString code = reply.Get(0);
   if (code == "Ok") {
     Msg->SetCaption("Cadastro criado com sucesso!");
@@ -135,8 +144,7 @@ void TForm1::btNewUsrClick(TObject*) {
     edNome->SetText("");
     edSenha->SetText("");
     edEmail->SetText("");
-    AllowedGames = StrToInt(reply.Get(1));
-    PublishedGames = StrToInt(reply.Get(2));
+    TakeAccountCounts(reply);
   } else if (code == "01") {
     Msg->SetCaption("Erro ao criar cadastro!");
   } else if (code == "02") {
@@ -152,16 +160,13 @@ void TForm1::btLoginClick(TObject*) {
   if (lgSenha->Text().empty()) return Msg->SetCaption("Informa sua senha!");
   const AnsiString url = AccountRequestUrl(
       ServiceUrl, "pubLog.php", {{"Nome", ReplaceAll(lgNome->Text(), ' ', '_')}, {"Senha", lgSenha->Text()}});
-  AnsiString text;
-  SendRequest(url, text);
   TStringList reply;
-  reply.SetText(text);
+  SendAccountRequest(url, reply);
   const AnsiString code = reply.Get(0);
   if (code == "Ok") {
     Msg->SetCaption("Ok...");
     ShowAccountCounts(reply, " jogo(s).");
-    AllowedGames = StrToInt(reply.Get(1));
-    PublishedGames = StrToInt(reply.Get(2));
+    TakeAccountCounts(reply);
   } else if (code == "01") {
     Msg->SetCaption("Nome não confere!");
   } else if (code == "02") {

@@ -292,6 +292,10 @@ class TForm1 : public TForm {
   void BuildPicturePages(TPage* banners, TPage* banAux);
   void BuildPreviewPage(TPage* defs);
   void BuildUploadPage(TPage* upload);
+  // Sends an account request and splits its reply into lines.
+  void SendAccountRequest(const AnsiString& url, TStringList& reply);
+  // Takes the counts of an "Ok" reply as numbers; the counts line shows them as received.
+  void TakeAccountCounts(const TStrings& reply);
   // Shows an account's game counts after an "Ok"; the two requests word the last count differently.
   void ShowAccountCounts(const TStrings& reply, const char* lastWord);
 

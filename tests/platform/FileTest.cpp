@@ -1,9 +1,7 @@
 // Files: existence tests, whole reads, and the write that never leaves a file half written.
 #include <gtest/gtest.h>
-#include <sys/resource.h>
 #include <unistd.h>
 
-#include <csignal>
 #include <filesystem>
 
 #include "FileCtrl.h"
@@ -54,20 +52,16 @@ TEST(Files, AFailedWriteLeavesTheOldFileWhole) {
   const std::string path = dir / "f.txt";
   WriteFile(path, "old contents\r\n");
   // Files may not grow past 8 bytes for this process: the write of the new text fails part way.
-  std::signal(SIGXFSZ, SIG_IGN);
-  rlimit old;
-  getrlimit(RLIMIT_FSIZE, &old);
-  rlimit small = old;
-  small.rlim_cur = 8;
-  setrlimit(RLIMIT_FSIZE, &small);
   bool raised = false;
-  try {
-    WriteFileBytes(path, std::string(100, 'n'));
-  } catch (const EFCreateError& e) {
-    raised = true;
-    EXPECT_EQ(e.Message, "Cannot create file " + path);
+  {
+    const FileSizeLimit limit(8);
+    try {
+      WriteFileBytes(path, std::string(100, 'n'));
+    } catch (const EFCreateError& e) {
+      raised = true;
+      EXPECT_EQ(e.Message, "Cannot create file " + path);
+    }
   }
-  setrlimit(RLIMIT_FSIZE, &old);
   EXPECT_TRUE(raised);
   EXPECT_EQ(ReadFile(path), "old contents\r\n");
   EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.Path()), {}), 1);

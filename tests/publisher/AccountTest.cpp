@@ -1,22 +1,13 @@
 // Step 2: creating an account and signing in against the stand-in service over loopback HTTP.
 #include "Online.h"
-#include "PublisherFixture.h"
-#include "StandInService.h"
+#include "ServiceFixture.h"
 
 using standin::Reply;
 
-class AccountTest : public PublisherTest {
+class AccountTest : public ServiceTest {
  protected:
-  static void SetUpTestSuite() {
-    service = std::make_unique<standin::StandInService>();
-    service->Start();
-  }
-  static void TearDownTestSuite() { service.reset(); }
-
   void SetUp() override {
-    PublisherTest::SetUp();
-    service->Reset();
-    ServiceUrl = service->BaseUrl();
+    ServiceTest::SetUp();
     lampDuringRequest = -1;
     SetOnlineProbe([this] {
       lampDuringRequest = form->Led->Brush().Color;
@@ -40,7 +31,6 @@ class AccountTest : public PublisherTest {
     ClickOn(form->btLogin);
   }
 
-  static inline std::unique_ptr<standin::StandInService> service;
   TColor lampDuringRequest = -1;
 };
 

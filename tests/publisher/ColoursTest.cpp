@@ -1,9 +1,7 @@
 // Step 7: the preview card filled from the publication file, the palette, the swatches and the hex boxes.
-#include <sys/resource.h>
 
 #include <QApplication>
 #include <QTest>
-#include <csignal>
 
 #include "PublisherFixture.h"
 
@@ -354,14 +352,10 @@ TEST_F(ColoursTest, TabMovesThroughTheHexBoxesBackgroundTextTitlePrice) {
 
 TEST_F(ColoursTest, AColourThatCannotBeSavedStaysOnScreen) {
   Open();
-  std::signal(SIGXFSZ, SIG_IGN);
-  rlimit old;
-  getrlimit(RLIMIT_FSIZE, &old);
-  rlimit small = old;
-  small.rlim_cur = 10;
-  setrlimit(RLIMIT_FSIZE, &small);
-  Press(form->ShFnd, Qt::LeftButton);
-  setrlimit(RLIMIT_FSIZE, &old);
+  {
+    const FileSizeLimit limit(10);
+    Press(form->ShFnd, Qt::LeftButton);
+  }
   EXPECT_EQ(MessageBoxRecorder::Take(),
             std::vector<AnsiString>{"Cannot create file " + product.Path() + "/Alfa/Alfa.pub"});
   ExpectColour(kBackground, "FFFFFF", clWhite, "unsaved");

@@ -1,8 +1,6 @@
 // The game search, the choice of a game and its publication file.
-#include <sys/resource.h>
 #include <unistd.h>
 
-#include <csignal>
 #include <filesystem>
 
 #include <QTest>
@@ -178,19 +176,15 @@ TEST_F(PublisherTest, ASaveThatFailsLeavesTheStoredFileWhole) {
   ClickOn(form->btAdvs);
   ChooseGame("Alfa");
   form->Defs->Items().Put(TitleLine, std::string(200, 't'));
-  std::signal(SIGXFSZ, SIG_IGN);
-  rlimit old;
-  getrlimit(RLIMIT_FSIZE, &old);
-  rlimit small = old;
-  small.rlim_cur = 100;
-  setrlimit(RLIMIT_FSIZE, &small);
-  try {
-    form->SavePublication();
-    ADD_FAILURE() << "the save should fail";
-  } catch (const EFCreateError& e) {
-    EXPECT_EQ(e.Message, "Cannot create file " + product.Path() + "/Alfa/Alfa.pub");
+  {
+    const FileSizeLimit limit(100);
+    try {
+      form->SavePublication();
+      ADD_FAILURE() << "the save should fail";
+    } catch (const EFCreateError& e) {
+      EXPECT_EQ(e.Message, "Cannot create file " + product.Path() + "/Alfa/Alfa.pub");
+    }
   }
-  setrlimit(RLIMIT_FSIZE, &old);
   EXPECT_EQ(ReadFile(product / "Alfa/Alfa.pub"), kNewFile);
 }
 

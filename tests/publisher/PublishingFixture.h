@@ -5,21 +5,12 @@
 #include <QTimer>
 #include <functional>
 
-#include "PublisherFixture.h"
-#include "StandInService.h"
+#include "ServiceFixture.h"
 
-class PublishingTest : public PublisherTest {
+class PublishingTest : public ServiceTest {
  protected:
-  static void SetUpTestSuite() {
-    service = std::make_unique<standin::StandInService>();
-    service->Start();
-  }
-  static void TearDownTestSuite() { service.reset(); }
-
   void SetUp() override {
-    PublisherTest::SetUp();
-    service->Reset();
-    ServiceUrl = service->BaseUrl();
+    ServiceTest::SetUp();
     MakeGame("Quest");
     ClickOn(form->btAdvs);
     ChooseGame("Quest");
@@ -55,8 +46,6 @@ class PublishingTest : public PublisherTest {
     for (const auto& r : service->Requests()) scripts.push_back(r.Script);
     return scripts;
   }
-
-  static inline std::unique_ptr<standin::StandInService> service;
 };
 
 // Runs a function each time the window handles its pending messages, as input that waited would be.

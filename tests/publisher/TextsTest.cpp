@@ -1,7 +1,4 @@
 // Step 5's title and description, step 6's report and its file.
-#include <sys/resource.h>
-
-#include <csignal>
 
 #include "PublisherFixture.h"
 
@@ -147,14 +144,10 @@ TEST_F(TextsTest, AReportThatCannotBeWrittenKeepsTheOldOne) {
   WriteFile(product / "Alfa/Alfa.rel", "antigo");
   GoTo(PageRelator);
   TypeText(form->Memo3, "novo texto bem mais longo que o limite");
-  std::signal(SIGXFSZ, SIG_IGN);
-  rlimit old;
-  getrlimit(RLIMIT_FSIZE, &old);
-  rlimit small = old;
-  small.rlim_cur = 10;
-  setrlimit(RLIMIT_FSIZE, &small);
-  ClickOn(form->lbGrv);
-  setrlimit(RLIMIT_FSIZE, &old);
+  {
+    const FileSizeLimit limit(10);
+    ClickOn(form->lbGrv);
+  }
   EXPECT_EQ(MessageBoxRecorder::Take(),
             std::vector<AnsiString>{"Cannot create file " + product.Path() + "/Alfa/Alfa.rel"});
   EXPECT_EQ(Report(), "antigo");

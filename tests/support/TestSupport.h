@@ -29,6 +29,17 @@ inline std::string U8(const char8_t* s) {
   return reinterpret_cast<const char*>(s);
 }
 
+// While it lives, files this process writes may not grow past the given size, so a write fails part way, even for
+// root.
+class FileSizeLimit {
+ public:
+  explicit FileSizeLimit(unsigned long bytes);
+  ~FileSizeLimit();
+
+ private:
+  unsigned long old_;
+};
+
 void WriteFile(const std::string& path, const std::string& bytes);
 std::string ReadFile(const std::string& path);
 void MakeDir(const std::string& path);
