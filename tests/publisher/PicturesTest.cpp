@@ -37,15 +37,8 @@ enum class Kind { Jpeg, Png, Bmp, Gif, Ico, Junk };
 
 }  // namespace
 
-class PicturesTest : public PublisherTest {
+class PicturesTest : public ChosenGameTest {
  protected:
-  void SetUp() override {
-    PublisherTest::SetUp();
-    MakeGame("Alfa");
-    ClickOn(form->btAdvs);
-    ChooseGame("Alfa");
-  }
-
   // A picture file of the chosen game, whatever its name says.
   void Put(const std::string& name, Kind kind, int width = 1) {
     const std::string path = GameDir + name;

@@ -28,3 +28,14 @@ class PublisherTest : public ::testing::Test {
   TempDir product;
   std::unique_ptr<TForm1> form;
 };
+
+// A window on which the game "Alfa" has been found and chosen.
+class ChosenGameTest : public PublisherTest {
+ protected:
+  void SetUp() override {
+    PublisherTest::SetUp();
+    MakeGame("Alfa");
+    ClickOn(form->btAdvs);
+    ChooseGame("Alfa");
+  }
+};

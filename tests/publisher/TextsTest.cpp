@@ -2,14 +2,8 @@
 
 #include "PublisherFixture.h"
 
-class TextsTest : public PublisherTest {
+class TextsTest : public ChosenGameTest {
  protected:
-  void SetUp() override {
-    PublisherTest::SetUp();
-    MakeGame("Alfa");
-    ClickOn(form->btAdvs);
-    ChooseGame("Alfa");
-  }
   void GoTo(int page) {
     form->Abok1->SetPageIndex(PageAdvents);
     form->Abok1->SetPageIndex(page);
