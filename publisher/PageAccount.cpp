@@ -69,7 +69,7 @@ void TForm1::BuildAccountPage(TPage* page) {
 AnsiString ServiceUrl = PUBLISHER_SERVICE_URL;
 AnsiString DonationUrl = PUBLISHER_DONATION_URL;
 
-AnsiString AccountRequestUrl(const AnsiString& base, const char* script,
+AnsiString ServiceRequestUrl(const AnsiString& base, const char* script,
                              std::initializer_list<std::pair<const char*, AnsiString>> values) {
   AnsiString url = base + script;
   char separator = '?';
@@ -130,7 +130,7 @@ void TForm1::btNewUsrClick(TObject*) {
   if (edNome->Text().empty()) return Msg->SetCaption("Informe o seu nome de acesso (pode ser o nome completo)!");
   if (edSenha->Text().empty()) return Msg->SetCaption("Defina uma senha!");
   if (edEmail->Text().empty()) return Msg->SetCaption("Informe seu e-mail!");
-  const AnsiString url = AccountRequestUrl(
+  const AnsiString url = ServiceRequestUrl(
       ServiceUrl, "pubCad.php",
       {{"Nome", ReplaceAll(edNome->Text(), ' ', '_')}, {"Senha", edSenha->Text()}, {"Email", edEmail->Text()}});
   TStringList reply;
@@ -158,7 +158,7 @@ void TForm1::btLoginClick(TObject*) {
   if (requestRunning_) return;
   if (lgNome->Text().empty()) return Msg->SetCaption("Informe o seu nome de acesso!");
   if (lgSenha->Text().empty()) return Msg->SetCaption("Informa sua senha!");
-  const AnsiString url = AccountRequestUrl(
+  const AnsiString url = ServiceRequestUrl(
       ServiceUrl, "pubLog.php", {{"Nome", ReplaceAll(lgNome->Text(), ' ', '_')}, {"Senha", lgSenha->Text()}});
   TStringList reply;
   SendAccountRequest(url, reply);

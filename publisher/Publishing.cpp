@@ -48,10 +48,10 @@ AnsiString UserName(TForm1& form) {
   return ReplaceAll(form.lgNome->Text(), ' ', '_');
 }
 
-// The address of a file request: the values' bytes are percent-encoded (AccountRequestUrl), so that a "&", "#", "+"
+// The address of a file request: the values' bytes are percent-encoded, so that a "&", "#", "+"
 // or "%" in a name reaches the service as part of its value.
 AnsiString FileRequestUrl(TForm1& form, const char* script, const AnsiString& fileName) {
-  return AccountRequestUrl(
+  return ServiceRequestUrl(
       ServiceUrl, script,
       {{"Pfx", GameName}, {"Arq", fileName}, {"Nome", UserName(form)}, {"Senha", form.lgSenha->Text()}});
 }
@@ -80,7 +80,7 @@ void TForm1::UploadGameData(AnsiString& Reply) {
   SetUploadHeaders();
   body.AddFormField("Txt", Memo2->Text());
   const TStrings& lines = Defs->Items();
-  const AnsiString url = AccountRequestUrl(ServiceUrl, "putddj.php",
+  const AnsiString url = ServiceRequestUrl(ServiceUrl, "putddj.php",
                                            {{"Pfx", GameName},
                                             {"Nome", UserName(*this)},
                                             {"Senha", lgSenha->Text()},

@@ -306,9 +306,9 @@ class TForm1 : public TForm {
 
 extern TForm1* Form1;
 
-// The address of an account request: the values' bytes percent-encoded, so that the service gets exactly what was
-// typed, and every space of the name turned into "_" first.
-AnsiString AccountRequestUrl(const AnsiString& base, const char* script,
+// The address of a request to the web service, the values' bytes percent-encoded so that the service gets exactly
+// what was typed; the callers turn the name's spaces into "_" first.
+AnsiString ServiceRequestUrl(const AnsiString& base, const char* script,
                              std::initializer_list<std::pair<const char*, AnsiString>> values);
 
 // Where the side button's caption starts: centred, the half rounded toward zero, two pixels left when pressed.
