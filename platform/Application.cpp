@@ -43,10 +43,6 @@ void TApplication::Run() {
   terminated_ = true;
 }
 
-void TApplication::ProcessMessages() {
-  ProcessPendingMessages();
-}
-
 void TApplication::Terminate() {
   terminated_ = true;
   QApplication::quit();

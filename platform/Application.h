@@ -20,12 +20,9 @@ class TApplication {
     if (!mainForm_) mainForm_ = raw;
     return raw;
   }
-  TForm* MainForm() const { return mainForm_; }
 
   // Shows the main window and dispatches events until Terminate.
   void Run();
-  // Handles every event that is waiting, then returns.
-  void ProcessMessages();
   void Terminate();
   bool Terminated() const { return terminated_; }
 

@@ -54,12 +54,6 @@ void TControl::SetVisible(bool visible) {
   impl_->widget->setHidden(!visible);
 }
 
-bool TControl::Showing() const {
-  for (const TControl* c = this; c; c = c->Parent())
-    if (!c->Visible()) return false;
-  return true;
-}
-
 void TControl::SetCursor(TCursor cursor) {
   cursor_ = cursor;
   impl_->widget->setCursor(ToQtCursor(cursor));

@@ -50,8 +50,6 @@ class TControl : public TObject {
   void SetVisible(bool visible);
   void Show() { SetVisible(true); }
   void Hide() { SetVisible(false); }
-  // Visible, and so is every control that holds it.
-  bool Showing() const;
 
   TCursor Cursor() const { return cursor_; }
   void SetCursor(TCursor cursor);

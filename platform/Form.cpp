@@ -44,10 +44,6 @@ void TForm::Show() {
   w->activateWindow();
 }
 
-void TForm::Close() {
-  impl_->widget->close();
-}
-
 void TForm::MoveTo(int left, int top) {
   impl_->widget->move(left, top);
 }

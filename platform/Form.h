@@ -11,7 +11,6 @@ class TForm : public TWinControl {
   AnsiString Caption() const;
   void SetCaption(const AnsiString& caption);
   void Show();
-  void Close();
   // The window's position on the screen.
   void MoveTo(int left, int top);
   int ScreenLeft() const;

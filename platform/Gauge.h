@@ -6,7 +6,6 @@ class TGauge : public TControl {
  public:
   TGauge(TWinControl* parent, const AnsiString& name);
 
-  int MinValue() const { return min_; }
   int MaxValue() const { return max_; }
   int Progress() const { return progress_; }
   void SetMaxValue(int value);

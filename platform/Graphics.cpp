@@ -155,10 +155,6 @@ int TCanvas::TextWidth(const AnsiString& text) const {
   return QFontMetrics(ToQFont(Font)).horizontalAdvance(FromAnsi(text));
 }
 
-int TCanvas::TextHeight(const AnsiString&) const {
-  return QFontMetrics(ToQFont(Font)).height();
-}
-
 TColor TCanvas::Pixel(int x, int y) const {
   if (x < 0 || y < 0 || x >= bitmap_.Width() || y >= bitmap_.Height()) return -1;
   const uint8_t* p = bitmap_.ScanLine(y) + x * 3;

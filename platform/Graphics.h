@@ -106,7 +106,6 @@ class TCanvas {
   void Rectangle(int l, int t, int r, int b);          // outline with the pen, inside with the brush
   void TextOut(int x, int y, const AnsiString& text);  // top left at x, y; background by the brush style
   int TextWidth(const AnsiString& text) const;
-  int TextHeight(const AnsiString& text) const;
   TColor Pixel(int x, int y) const;
   void SetPixel(int x, int y, TColor color);
 

@@ -13,7 +13,6 @@ class TLabel : public TControl {
   void SetWordWrap(bool wordWrap);
   void SetAlignment(TAlignment alignment);
   void SetTransparent(bool transparent);
-  bool Transparent() const { return transparent_; }
 
  protected:
   void FontChanged() override;

@@ -105,13 +105,6 @@ AnsiString ReplaceAll(std::string_view text, char from, char to) {
   return out;
 }
 
-AnsiString UpperCase(std::string_view text) {
-  AnsiString out(text);
-  for (char& c : out)
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-  return out;
-}
-
 bool FileExists(const AnsiString& path) {
   struct stat st;
   return ::stat(AnsiToUtf8(path).c_str(), &st) == 0 && S_ISREG(st.st_mode);

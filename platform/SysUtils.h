@@ -47,7 +47,6 @@ AnsiString IntToHex(uint32_t value, int digits);
 // Removes characters of code 32 or below from both ends.
 AnsiString Trim(std::string_view text);
 AnsiString ReplaceAll(std::string_view text, char from, char to);
-AnsiString UpperCase(std::string_view text);
 
 // The path separator of the file system.
 constexpr char PathDelim = '/';
