@@ -28,6 +28,35 @@ void AppendUtf8(std::string& out, char32_t u) {
   }
 }
 
+// The length of the well-formed sequence at the start of text, and its code point; 0 for a malformed one: a stray
+// continuation byte, a lead byte without its continuations, an overlong form, a surrogate or a value past U+10FFFF.
+size_t DecodeUtf8(std::string_view text, char32_t& u) {
+  const auto c = static_cast<unsigned char>(text[0]);
+  if (c < 0x80) {
+    u = c;
+    return 1;
+  }
+  size_t length;
+  char32_t least;
+  if ((c & 0xE0) == 0xC0) {
+    length = 2, least = 0x80, u = c & 0x1F;
+  } else if ((c & 0xF0) == 0xE0) {
+    length = 3, least = 0x800, u = c & 0x0F;
+  } else if ((c & 0xF8) == 0xF0) {
+    length = 4, least = 0x10000, u = c & 0x07;
+  } else {
+    return 0;
+  }
+  if (text.size() < length) return 0;
+  for (size_t k = 1; k < length; ++k) {
+    const auto d = static_cast<unsigned char>(text[k]);
+    if ((d & 0xC0) != 0x80) return 0;
+    u = (u << 6) | (d & 0x3F);
+  }
+  if (u < least || u > 0x10FFFF || (u >= 0xD800 && u <= 0xDFFF)) return 0;
+  return length;
+}
+
 }  // namespace
 
 char32_t AnsiCharToUnicode(unsigned char c) {
@@ -52,28 +81,17 @@ std::string Utf8ToAnsi(std::string_view utf8) {
   std::string out;
   out.reserve(utf8.size());
   for (size_t i = 0; i < utf8.size();) {
-    unsigned char c = utf8[i];
-    int extra = c < 0x80 ? 0 : (c >> 5) == 6 ? 1 : (c >> 4) == 14 ? 2 : (c >> 3) == 30 ? 3 : -1;
-    if (extra < 0 || i + extra >= utf8.size() + (extra == 0 ? 1 : 0)) {
+    char32_t u = 0;
+    const size_t length = DecodeUtf8(utf8.substr(i), u);
+    if (length == 0) {
+      // Each byte of a malformed sequence stands alone, so no such byte can hide a "/", a NUL or a line end.
       out += '?';
       ++i;
       continue;
     }
-    char32_t u = extra == 0 ? c : (c & (0x3F >> extra));
-    bool ok = true;
-    for (int k = 1; k <= extra; ++k) {
-      unsigned char d = utf8[i + k];
-      if ((d & 0xC0) != 0x80) ok = false;
-      u = (u << 6) | (d & 0x3F);
-    }
-    if (!ok) {
-      out += '?';
-      ++i;
-      continue;
-    }
-    int a = UnicodeToAnsiChar(u);
+    const int a = UnicodeToAnsiChar(u);
     out += a < 0 ? '?' : static_cast<char>(a);
-    i += extra + 1;
+    i += length;
   }
   return out;
 }

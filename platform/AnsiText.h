@@ -5,7 +5,8 @@
 
 // Every byte maps to one code point; the five bytes that Windows-1252 leaves undefined map to U+0081 and the like.
 std::string AnsiToUtf8(std::string_view ansi);
-// Code points without a Windows-1252 byte become "?"; malformed UTF-8 bytes too.
+// Code points without a Windows-1252 byte become "?"; so does each byte of a malformed sequence (overlong forms
+// included).
 std::string Utf8ToAnsi(std::string_view utf8);
 
 char32_t AnsiCharToUnicode(unsigned char c);

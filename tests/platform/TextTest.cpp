@@ -20,6 +20,33 @@ TEST(AnsiText, MapsTheWindowsBytesAndKeepsTheUndefinedOnes) {
   EXPECT_EQ(Utf8ToAnsi("a\xC3"), "a?");  // a cut sequence
 }
 
+TEST(AnsiText, MalformedUtf8NeverBecomesASeparatorNulOrLineEnd) {
+  const struct {
+    const char* name;
+    std::string utf8;
+    std::string ansi;
+  } cases[] = {
+      {"overlong slash", std::string("x\xC0\xAFy"), "x??y"},
+      {"overlong NUL", std::string("x\xC0\x80y"), "x??y"},
+      {"overlong NUL in three bytes", std::string("x\xE0\x80\x80y"), "x???y"},
+      {"overlong LF in three bytes", std::string("x\xE0\x80\x8Ay"), "x???y"},
+      {"overlong CR in four bytes", std::string("x\xF0\x80\x80\x8Dy"), "x????y"},
+      {"overlong e acute", std::string("\xC1\xA9"), "??"},
+      {"overlong euro sign", std::string("\xE0\x82\xAC"), "???"},
+      {"stray continuation", std::string("x\x8Ay"), "x?y"},
+      {"lead before a plain byte", std::string("a\xC3\n"), "a?\n"},
+      {"three-byte lead cut short", std::string("a\xE2\x82"), "a??"},
+      {"surrogate", std::string("\xED\xA0\x80"), "???"},
+      {"past U+10FFFF", std::string("\xF4\x90\x80\x80"), "????"},
+      {"five-byte lead", std::string("\xF8\x88\x80\x80\x80"), "?????"},
+      {"Latin-1 byte", std::string("jog\xE9"), "jog?"},
+      {"well-formed two bytes", U8(u8"x\u00E9y"), "x\xE9y"},
+      {"well-formed three bytes", U8(u8"\u20AC"), "\x80"},
+      {"well-formed four bytes", U8(u8"\U0001F600"), "?"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(Utf8ToAnsi(c.utf8), c.ansi) << c.name;
+}
+
 TEST(StrToInt, FollowsThePlatformRules) {
   const struct {
     const char* text;
@@ -50,7 +77,9 @@ TEST(StrToInt, FollowsThePlatformRules) {
   for (const auto& c : cases) {
     int32_t v = 0;
     EXPECT_EQ(TryStrToInt(c.text, v), c.ok) << c.text;
-    if (c.ok) EXPECT_EQ(v, c.value) << c.text;
+    if (c.ok) {
+      EXPECT_EQ(v, c.value) << c.text;
+    }
   }
 }
 
