@@ -7,7 +7,6 @@
 #include <QLocale>
 #include <algorithm>
 
-#include "AnsiText.h"
 #include "qt/QtBridge.h"
 
 namespace {
@@ -16,7 +15,7 @@ enum class Kind { Folder, File };
 
 std::vector<AnsiString> ListEntries(const AnsiString& folder, Kind kind) {
   std::vector<AnsiString> names;
-  const std::string path = AnsiToUtf8(folder);
+  const std::string path = FileSystemName(folder);
   DIR* dir = ::opendir(path.empty() ? "." : path.c_str());
   if (!dir) return names;
   while (dirent* e = ::readdir(dir)) {
@@ -25,7 +24,10 @@ std::vector<AnsiString> ListEntries(const AnsiString& folder, Kind kind) {
     struct stat st;
     const std::string full = path + (path.empty() || path.back() == '/' ? "" : "/") + name;
     if (::stat(full.c_str(), &st) != 0) continue;
-    if (kind == Kind::Folder ? S_ISDIR(st.st_mode) : S_ISREG(st.st_mode)) names.push_back(Utf8ToAnsi(name));
+    if (!(kind == Kind::Folder ? S_ISDIR(st.st_mode) : S_ISREG(st.st_mode))) continue;
+    // A name without a faithful Windows-1252 form would be listed as one that exists nowhere.
+    AnsiString ansi;
+    if (AnsiFileName(name, ansi)) names.push_back(std::move(ansi));
   }
   ::closedir(dir);
   return names;

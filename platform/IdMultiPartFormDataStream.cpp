@@ -6,8 +6,6 @@
 
 #include <cerrno>
 
-#include "AnsiText.h"
-
 TIdMultiPartFormDataStream::TIdMultiPartFormDataStream() = default;
 TIdMultiPartFormDataStream::~TIdMultiPartFormDataStream() = default;
 
@@ -37,7 +35,7 @@ void TIdMultiPartFormDataStream::AddFormField(const AnsiString& fieldName, const
 
 void TIdMultiPartFormDataStream::AddFile(const AnsiString& fieldName, const AnsiString& filePath,
                                          const AnsiString& contentType) {
-  int fd = ::open(AnsiToUtf8(filePath).c_str(), O_RDONLY | O_CLOEXEC);
+  int fd = ::open(FileSystemName(filePath).c_str(), O_RDONLY | O_CLOEXEC);
   if (fd < 0) RaiseOpenFileError(filePath);
   auto file = std::make_unique<OpenFile>(fd);
   // A folder opens for reading here but has no bytes to send.

@@ -105,14 +105,30 @@ AnsiString ReplaceAll(std::string_view text, char from, char to) {
   return out;
 }
 
+std::string FileSystemName(const AnsiString& path) {
+  return AnsiToUtf8(path);
+}
+
+bool AnsiFileName(std::string_view fileSystemName, AnsiString& name) {
+  AnsiString ansi = Utf8ToAnsi(fileSystemName);
+  if (ansi.find_first_of(std::string_view("\r\n\0", 3)) != AnsiString::npos) return false;
+  if (AnsiToUtf8(ansi) != fileSystemName) return false;
+  name = std::move(ansi);
+  return true;
+}
+
+FILE* OpenFileStream(const AnsiString& path, const char* mode) {
+  return std::fopen(FileSystemName(path).c_str(), mode);
+}
+
 bool FileExists(const AnsiString& path) {
   struct stat st;
-  return ::stat(AnsiToUtf8(path).c_str(), &st) == 0 && S_ISREG(st.st_mode);
+  return ::stat(FileSystemName(path).c_str(), &st) == 0 && S_ISREG(st.st_mode);
 }
 
 bool DirectoryExists(const AnsiString& path) {
   struct stat st;
-  return ::stat(AnsiToUtf8(path).c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+  return ::stat(FileSystemName(path).c_str(), &st) == 0 && S_ISDIR(st.st_mode);
 }
 
 AnsiString ExtractFilePath(const AnsiString& path) {
@@ -128,7 +144,7 @@ AnsiString ApplicationExeName() {
 }
 
 std::string ReadFileBytes(const AnsiString& path) {
-  int fd = ::open(AnsiToUtf8(path).c_str(), O_RDONLY | O_CLOEXEC);
+  int fd = ::open(FileSystemName(path).c_str(), O_RDONLY | O_CLOEXEC);
   if (fd < 0) RaiseOpenFileError(path);
   std::string bytes;
   char buf[65536];
@@ -161,7 +177,7 @@ bool WriteAll(int fd, std::string_view bytes) {
 }  // namespace
 
 void WriteFileBytes(const AnsiString& path, std::string_view bytes) {
-  const std::string target = AnsiToUtf8(path);
+  const std::string target = FileSystemName(path);
   // A folder of the file's name: the rename would fail anyway, but say so before leaving a temporary file behind.
   if (DirectoryExists(path)) RaiseCreateFileError(path);
   std::string temp = target + ".XXXXXX";

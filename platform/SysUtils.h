@@ -1,6 +1,7 @@
 #pragma once
 // Run-time helpers and the error classes that the window's handlers let through.
 #include <cstdint>
+#include <cstdio>
 #include <exception>
 #include <string>
 #include <string_view>
@@ -51,7 +52,15 @@ AnsiString ReplaceAll(std::string_view text, char from, char to);
 // The path separator of the file system.
 constexpr char PathDelim = '/';
 
-// Paths are Windows-1252 text; these convert to the file system's names at the edge.
+// Paths are Windows-1252 text; the file system's names are UTF-8. These two are the one place where a name crosses
+// between them, and every file access of the program goes through the functions below, which use them.
+std::string FileSystemName(const AnsiString& path);
+// False for a name that has no Windows-1252 form to offer: one that does not come back whole (not UTF-8, or with a
+// character outside Windows-1252) or that holds a CR, LF or NUL, which would split a line of a list or a file.
+bool AnsiFileName(std::string_view fileSystemName, AnsiString& name);
+
+// Opens a file as a C stream in the given stdio mode; nullptr when it cannot be opened.
+FILE* OpenFileStream(const AnsiString& path, const char* mode);
 bool FileExists(const AnsiString& path);  // a file, not a folder
 bool DirectoryExists(const AnsiString& path);
 AnsiString ExtractFilePath(const AnsiString& path);  // up to and including the last separator

@@ -1,7 +1,9 @@
 #include "pnglib.h"
 
+#include "SysUtils.h"
+
 FILE* png_open_file(const char* name, const char* mode) {
-  return std::fopen(name, mode);
+  return OpenFileStream(name, mode);
 }
 
 void png_close_file(FILE* file) {

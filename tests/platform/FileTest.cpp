@@ -2,6 +2,8 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cstdio>
 #include <filesystem>
 
 #include "FileCtrl.h"
@@ -25,6 +27,49 @@ TEST(Files, AccentedNamesAreWindowsTextInsideAndUtf8OnDisk) {
                                       "a.pub"));
   EXPECT_EQ(ListFiles(dir.Path(), "*.pub"), std::vector<AnsiString>{"ca\xE7"
                                                                     "a.pub"});
+}
+
+TEST(Files, AStreamOpensByTheConvertedName) {
+  TempDir dir;
+  WriteFile(dir / U8(u8"capa-a\u00E7\u00E3o.png"), "bytes");
+  FILE* file = OpenFileStream(dir.Path() + "/capa-a\xE7\xE3o.png", "rb");
+  ASSERT_NE(file, nullptr);
+  char buffer[8] = {};
+  EXPECT_EQ(std::fread(buffer, 1, sizeof buffer, file), 5u);
+  std::fclose(file);
+  EXPECT_EQ(std::string(buffer), "bytes");
+  EXPECT_EQ(OpenFileStream(dir.Path() + "/capa-a\xE7\xE3o.jpg", "rb"), nullptr);
+}
+
+TEST(Files, OnlyNamesWithAFaithfulWindowsFormAreListed) {
+  const struct {
+    std::string onDisk;
+    const char* listed;  // nullptr: left out
+  } cases[] = {
+      {U8(u8"a\u00E7\u00E3o"), "a\xE7\xE3o"},
+      {U8(u8"\u20ACuro\u0081"), "\x80uro\x81"},
+      {"tab\there", "tab\there"},
+      {"com?pergunta", "com?pergunta"},
+      {"p\xE9_latin1", nullptr},
+      {U8(u8"\u4E2D"), nullptr},
+      {"x\xC0\xAFy", nullptr},
+      {"x\xE0\x80\x8Ay", nullptr},
+      {"linha\nquebrada", nullptr},
+      {"retorno\rfinal", nullptr},
+  };
+  TempDir dir;
+  std::vector<AnsiString> files, folders;
+  for (const auto& c : cases) {
+    WriteFile(dir / c.onDisk + ".jpg", "x");
+    MakeDir(dir / c.onDisk);
+    if (c.listed) files.push_back(AnsiString(c.listed) + ".jpg");
+    if (c.listed) folders.push_back(c.listed);
+  }
+  std::vector<AnsiString> listedFiles = ListFiles(dir.Path(), "*.jpg");
+  std::vector<AnsiString> listedFolders = ListSubfolders(dir.Path());
+  for (auto* names : {&files, &folders, &listedFiles, &listedFolders}) std::sort(names->begin(), names->end());
+  EXPECT_EQ(listedFiles, files);
+  EXPECT_EQ(listedFolders, folders);
 }
 
 TEST(Files, SaveReplacesTheFileAndLoadRaisesForAFileThatCannotBeRead) {

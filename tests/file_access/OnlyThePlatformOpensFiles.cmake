@@ -1,0 +1,17 @@
+# Fails when a source of the window or of the PNG loader calls a file-opening function of its own.
+file(GLOB_RECURSE sources ${ROOT}/publisher/*.cpp ${ROOT}/publisher/*.h ${ROOT}/png/*.cpp ${ROOT}/png/*.h)
+set(opener "(^|[^A-Za-z_])(f?open|freopen|fopen64|opendir|stat|lstat|access|creat|mkstemp|rename|remove|unlink)[ \t]*\\(|[io]?fstream|QFile|QDir")
+set(found "")
+foreach(source ${sources})
+  file(STRINGS ${source} lines REGEX "${opener}")
+  foreach(line ${lines})
+    # Comments may name the calls they explain.
+    if(NOT line MATCHES "^[ \t]*//")
+      file(RELATIVE_PATH name ${ROOT} ${source})
+      string(APPEND found "\n  ${name}: ${line}")
+    endif()
+  endforeach()
+endforeach()
+if(found)
+  message(FATAL_ERROR "A file is opened outside the platform layer:${found}")
+endif()
