@@ -2,6 +2,7 @@
 
 #include <QPlainTextEdit>
 #include <QTextBlock>
+#include <QTextDocument>
 
 #include "qt/ControlImpl.h"
 #include "qt/KeyPress.h"
@@ -51,7 +52,15 @@ TMemo::TMemo(TWinControl* parent, const AnsiString& name)
 }
 
 AnsiString TMemo::Text() const {
-  AnsiString text = ToAnsi(Widget(*this)->toPlainText());
+  // Block by block: the document's plain text would turn every no-break space into a blank.
+  const QTextDocument* document = Widget(*this)->document();
+  QString plain;
+  for (QTextBlock block = document->begin(); block.isValid(); block = block.next()) {
+    if (block != document->begin()) plain += u'\n';
+    plain += block.text();
+  }
+  plain.replace(QChar::LineSeparator, u'\n');
+  const AnsiString text = ToAnsi(plain);
   AnsiString out;
   out.reserve(text.size());
   for (char c : text) {

@@ -90,6 +90,8 @@ TEST_F(TextsTest, EnteringThePageShowsTheStoredValuesAgain) {
 }
 
 TEST_F(TextsTest, TheReportIsWrittenExactlyAsTyped) {
+  std::string high = "x\xA0y\xA0\xA0\r\n";
+  for (int c = 0x80; c <= 0xFF; ++c) high += static_cast<char>(c);
   const struct {
     const char* name;
     std::string typed;
@@ -98,6 +100,7 @@ TEST_F(TextsTest, TheReportIsWrittenExactlyAsTyped) {
       {"three paragraphs", "um\r\ndois\r\ntr\xEAs", "um\r\ndois\r\ntr\xEAs"},
       {"ended with a break", "um\r\ndois\r\ntr\xEAs\r\n", "um\r\ndois\r\ntr\xEAs\r\n"},
       {"empty", "", ""},
+      {"no-break spaces and every byte from 80 to FF", high, high},
   };
   for (const auto& c : cases) {
     GoTo(PageRelator);
@@ -105,6 +108,13 @@ TEST_F(TextsTest, TheReportIsWrittenExactlyAsTyped) {
     ClickOn(form->lbGrv);
     EXPECT_EQ(Report(), c.file) << c.name;
   }
+}
+
+TEST_F(TextsTest, ATypedNoBreakSpaceReachesTheReportFile) {
+  GoTo(PageRelator);
+  TypeText(form->Memo3, QString::fromUtf8(U8(u8"Fim\u00A0no\u00A0jogo")));
+  ClickOn(form->lbGrv);
+  EXPECT_EQ(Report(), "Fim\xA0no\xA0jogo");
 }
 
 TEST_F(TextsTest, AReportWithLoneLineEndsIsReadAndWrittenBackWithCrLf) {

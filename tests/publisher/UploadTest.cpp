@@ -116,6 +116,20 @@ TEST_F(UploadTest, TheDataPostCarriesThePresentationAsTheBoxesHoldIt) {
   EXPECT_EQ(form->Msg->Caption(), "Dados atualizados com sucesso.");
 }
 
+TEST_F(UploadTest, TheDescriptionIsSentByteForByte) {
+  std::string high = "\xA0No\xA0jogo\r\n";
+  for (int c = 0x80; c <= 0xFF; ++c) high += static_cast<char>(c);
+  AnsiString reply;
+  form->Memo2->SetText(high);
+  form->UploadGameData(reply);
+  EXPECT_EQ(service->LastRequest().Parts.at(0).Bytes, high);
+
+  form->Memo2->Clear();
+  TypeText(form->Memo2, QString::fromUtf8(U8(u8"Fim\u00A0no\u00A0jogo")));
+  form->UploadGameData(reply);
+  EXPECT_EQ(service->LastRequest().Parts.at(0).Bytes, "Fim\xA0no\xA0jogo");
+}
+
 TEST_F(UploadTest, TheFilePostSendsTheFileUnderItsFullLocalPath) {
   service->AddGame("Quest", "Ana_Maria");
   const std::string bytes("\x89PNG\0\xFF\r\n", 8);
