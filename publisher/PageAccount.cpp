@@ -120,7 +120,10 @@ void TForm1::TakeAccountCounts(const TStrings& reply) {
 }
 
 void TForm1::ShowAccountCounts(const TStrings& reply, const char* lastWord) {
-  Lbx2->SetCaption("Você pode publicar " + reply.Get(1) + " jogo(s). Já publicou " + reply.Get(2) + lastWord);
+  // Line 1 is read first, so that a reply short of both names line 1 in its error.
+  const AnsiString allowed = reply.Get(1);
+  const AnsiString published = reply.Get(2);
+  Lbx2->SetCaption("Você pode publicar " + allowed + " jogo(s). Já publicou " + published + lastWord);
   Lbx2->Show();
   Label7->Show();
 }

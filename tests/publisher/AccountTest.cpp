@@ -105,17 +105,33 @@ TEST_F(AccountTest, TheCountsLineEndsDifferentlyForEachRequestWhateverTheLineEnd
 }
 
 TEST_F(AccountTest, RepliesThatLackLinesOrNumbersStopWithThePlatformError) {
-  service->QueueReply("pubLog.php", Reply::Text(""));
-  SignIn("a", "b");
-  EXPECT_EQ(MessageBoxRecorder::Take(), std::vector<AnsiString>{"List index out of bounds (0)"});
-
-  service->QueueReply("pubCad.php", Reply::Text("Ok\r\n5"));
-  FillRegistration("a", "b", "c");
-  ClickOn(form->btNewUsr);
-  EXPECT_EQ(MessageBoxRecorder::Take(), std::vector<AnsiString>{"List index out of bounds (2)"});
-  EXPECT_EQ(form->Msg->Caption(), "Cadastro criado com sucesso!");
-  EXPECT_FALSE(form->Label7->Visible());
-  EXPECT_EQ(form->edNome->Text(), "a");  // neither copied nor cleared
+  const struct {
+    const char* script;
+    const char* reply;
+    const char* error;
+    const char* message;  // the status line as the handler leaves it
+  } shortReplies[] = {
+      {"pubLog.php", "", "List index out of bounds (0)", "antes"},
+      {"pubLog.php", "Ok", "List index out of bounds (1)", "Ok..."},
+      {"pubLog.php", "Ok\r\n5", "List index out of bounds (2)", "Ok..."},
+      {"pubCad.php", "", "List index out of bounds (0)", "antes"},
+      {"pubCad.php", "Ok", "List index out of bounds (1)", "Cadastro criado com sucesso!"},
+      {"pubCad.php", "Ok\r\n5", "List index out of bounds (2)", "Cadastro criado com sucesso!"},
+  };
+  for (const auto& c : shortReplies) {
+    SCOPED_TRACE(std::string(c.script) + " \"" + c.reply + "\"");
+    service->QueueReply(c.script, Reply::Text(c.reply));
+    FillRegistration("a", "b", "c");
+    form->Msg->SetCaption("antes");
+    if (std::string(c.script) == "pubCad.php")
+      ClickOn(form->btNewUsr);
+    else
+      SignIn("a", "b");
+    EXPECT_EQ(MessageBoxRecorder::Take(), std::vector<AnsiString>{c.error});
+    EXPECT_EQ(form->Msg->Caption(), c.message);
+    EXPECT_FALSE(form->Label7->Visible());
+    EXPECT_EQ(form->edNome->Text(), "a");  // neither copied nor cleared
+  }
 
   AllowedGames = 7;
   PublishedGames = 8;
