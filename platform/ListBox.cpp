@@ -14,11 +14,17 @@ class ListWidget : public QListWidget {
   explicit ListWidget(TListBox* box) : box_(box) {}
 
  protected:
+  // Only the left button selects; the view would let the others move the selection without a click.
   void mousePressEvent(QMouseEvent* e) override {
+    if (e->button() != Qt::LeftButton) return e->accept();
     QListWidget::mousePressEvent(e);
     if (e->button() == Qt::LeftButton && itemAt(e->position().toPoint())) RunGuarded([this] { box_->Click(); });
   }
+  void mouseReleaseEvent(QMouseEvent* e) override {
+    if (e->button() == Qt::LeftButton) QListWidget::mouseReleaseEvent(e);
+  }
   void mouseDoubleClickEvent(QMouseEvent* e) override {
+    if (e->button() != Qt::LeftButton) return e->accept();
     QListWidget::mouseDoubleClickEvent(e);
     if (e->button() == Qt::LeftButton && itemAt(e->position().toPoint())) RunGuarded([this] { box_->DblClick(); });
   }

@@ -4,6 +4,7 @@
 #include <QFontInfo>
 #include <QListWidget>
 #include <QTest>
+#include <functional>
 
 #include "Form.h"
 #include "Gauge.h"
@@ -86,6 +87,50 @@ TEST(ListBox, UserSelectionClicksAndCodeDoesNot) {
 
   box->Items().Clear();
   EXPECT_EQ(box->ItemIndex(), -1);
+}
+
+TEST(ListBox, OnlyTheLeftButtonMovesTheSelection) {
+  Window w;
+  w.FinishLayout();
+  auto* box = w.Make<TListBox>(w.book->Page(0), "box");
+  box->SetBounds(0, 0, 200, 200);
+  for (const char* s : {"a", "b", "c"}) box->Items().Add(s);
+  int clicks = 0;
+  box->OnClick = [&](TObject*) { ++clicks; };
+  box->OnDblClick = [&](TObject*) { clicks += 10; };
+  w.Show();
+  auto* widget = w.Impl().widget->findChild<QListWidget*>("box");
+  ASSERT_NE(widget, nullptr);
+  QWidget* viewport = widget->viewport();
+  const QPoint a = widget->visualItemRect(widget->item(0)).center();
+  const QPoint c = widget->visualItemRect(widget->item(2)).center();
+
+  const struct {
+    const char* name;
+    std::function<void()> gesture;
+  } gestures[] = {
+      {"right click", [&] { QTest::mouseClick(viewport, Qt::RightButton, {}, c); }},
+      {"middle click", [&] { QTest::mouseClick(viewport, Qt::MiddleButton, {}, c); }},
+      {"right double click", [&] { QTest::mouseDClick(viewport, Qt::RightButton, {}, c); }},
+      {"right drag",
+       [&] {
+         QTest::mousePress(viewport, Qt::RightButton, {}, a);
+         QTest::mouseMove(viewport, c);
+         QTest::mouseRelease(viewport, Qt::RightButton, {}, c);
+       }},
+  };
+  for (int selected : {-1, 0}) {
+    box->SetItemIndex(selected);
+    for (const auto& g : gestures) {
+      clicks = 0;
+      g.gesture();
+      EXPECT_EQ(box->ItemIndex(), selected) << g.name;
+      EXPECT_EQ(clicks, 0) << g.name;
+    }
+  }
+  QTest::mouseClick(viewport, Qt::LeftButton, {}, c);
+  EXPECT_EQ(box->ItemIndex(), 2);
+  EXPECT_EQ(clicks, 1);
 }
 
 TEST(ListBox, ReplacingALineThatIsMissing) {

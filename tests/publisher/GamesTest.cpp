@@ -3,6 +3,7 @@
 
 #include <filesystem>
 
+#include <QListWidget>
 #include <QTest>
 
 #include "PublisherFixture.h"
@@ -67,6 +68,20 @@ TEST_F(PublisherTest, ChoosingAgainLoadsAndChoosingAnotherLeavesTheFirstFileAlon
   EXPECT_EQ(Lines(form->Defs->Items()), (std::vector<AnsiString>{"1.0", "Titulo B"}));
   EXPECT_EQ(ReadFile(product / "Alfa/Alfa.pub"), kNewFile);
   EXPECT_EQ(ReadFile(product / "beta/beta.pub"), "1.0\r\nTitulo B\r\n");  // loading writes nothing
+}
+
+TEST_F(PublisherTest, OnlyALeftClickMovesTheGameListSelection) {
+  MakeGame("Alfa");
+  MakeGame("beta");
+  ClickOn(form->btAdvs);
+  ChooseGame("Alfa");
+  auto* list = static_cast<QListWidget*>(form->Games->Impl().widget.data());
+  for (Qt::MouseButton button : {Qt::RightButton, Qt::MiddleButton}) {
+    QTest::mouseClick(list->viewport(), button, {}, list->visualItemRect(list->item(1)).center());
+    EXPECT_EQ(form->Games->ItemIndex(), 0) << button;
+    EXPECT_EQ(form->Lb1->Caption(), "Alfa") << button;
+    EXPECT_EQ(GameName, "Alfa") << button;
+  }
 }
 
 TEST_F(PublisherTest, ArrowKeysChooseEveryGamePassed) {

@@ -288,6 +288,21 @@ TEST_F(PicturesTest, ClickingThePreviewChoosesTheNameSelectedNow) {
   EXPECT_EQ(Saved(MainPictureLine), "");
 }
 
+TEST_F(PicturesTest, OnlyALeftClickMovesTheSelectionThatThePreviewStores) {
+  Put("a.jpg", Kind::Jpeg, 41);
+  Put("b.gif", Kind::Gif, 42);
+  GoTo(PageBanners);
+  ClickEntry(form->ImgFig0, "a.jpg");
+  for (Qt::MouseButton button : {Qt::RightButton, Qt::MiddleButton}) {
+    QTest::mouseClick(Widget(form->ImgFig0)->viewport(), button, {}, EntryAt(form->ImgFig0, "b.gif"));
+    EXPECT_EQ(form->ImgFig0->FileName(), "a.jpg") << button;
+    EXPECT_EQ(Shown(form->Imgx0), 41) << button;
+  }
+  ClickOn(form->Imgx0);
+  EXPECT_EQ(Shown(form->Img0), 41);
+  EXPECT_EQ(Saved(MainPictureLine), "a.jpg");
+}
+
 TEST_F(PicturesTest, APngThatCannotBeReadLeavesThePreviousChoice) {
   Put("ok.jpg", Kind::Jpeg, 41);
   Put("ruim.png", Kind::Junk);
