@@ -2,6 +2,7 @@
 
 #include <curl/curl.h>
 
+#include <cctype>
 #include <cstdio>
 #include <mutex>
 #include <string>
@@ -31,12 +32,28 @@ size_t AppendBody(char* data, size_t size, size_t count, void* body) {
   return size * count;
 }
 
-// Keeps the last status line: an interim "100 Continue" comes before the final one.
-size_t KeepStatusLine(char* data, size_t size, size_t count, void* statusLine) {
+// What the client reads of the final reply's head: an interim "100 Continue" comes before it.
+struct ReplyHead {
+  std::string statusLine;
+  bool namesLocation = false;  // a Location header with a value: a redirect whatever the status
+};
+
+bool StartsWithIgnoreCase(std::string_view text, std::string_view prefix) {
+  if (text.size() < prefix.size()) return false;
+  for (size_t i = 0; i < prefix.size(); ++i)
+    if (std::tolower(static_cast<unsigned char>(text[i])) != prefix[i]) return false;
+  return true;
+}
+
+size_t ReadHeaderLine(char* data, size_t size, size_t count, void* head) {
+  auto* h = static_cast<ReplyHead*>(head);
   std::string_view line(data, size * count);
+  while (!line.empty() && (line.back() == '\r' || line.back() == '\n')) line.remove_suffix(1);
   if (line.starts_with("HTTP/")) {
-    while (!line.empty() && (line.back() == '\r' || line.back() == '\n')) line.remove_suffix(1);
-    static_cast<std::string*>(statusLine)->assign(line);
+    h->statusLine.assign(line);
+    h->namesLocation = false;
+  } else if (StartsWithIgnoreCase(line, "location:")) {
+    h->namesLocation = line.find_first_not_of(" \t", 9) != std::string_view::npos;
   }
   return size * count;
 }
@@ -71,7 +88,7 @@ struct TIdHTTP::Handle {
   HeaderListPtr headers;  // libcurl reads it during the transfer, so it lives until the next one replaces it
   char errorBuffer[CURL_ERROR_SIZE] = {};
   std::string body;
-  std::string statusLine;
+  ReplyHead head;
 
   AnsiString Perform(const TIdHTTPRequest& request, int connectTimeout, int readTimeout);
 
@@ -112,7 +129,7 @@ AnsiString TIdHTTP::Handle::Perform(const TIdHTTPRequest& request, int connectTi
   curl_easy_setopt(h, CURLOPT_LOW_SPEED_TIME, stallSeconds);
 
   body.clear();
-  statusLine.clear();
+  head = ReplyHead();
   errorBuffer[0] = '\0';
   CURLcode result = curl_easy_perform(h);
   if (result != CURLE_OK) {
@@ -130,9 +147,9 @@ AnsiString TIdHTTP::Handle::Perform(const TIdHTTPRequest& request, int connectTi
   }
   long status = 0;
   curl_easy_getinfo(h, CURLINFO_RESPONSE_CODE, &status);
-  if (status < 200 || status > 299) {
+  if (status < 200 || status > 299 || head.namesLocation) {
     int code = static_cast<int>(status);
-    throw EIdHTTPProtocolException(code, statusLine.empty() ? "HTTP/1.1 " + IntToStr(code) : statusLine);
+    throw EIdHTTPProtocolException(code, head.statusLine.empty() ? "HTTP/1.1 " + IntToStr(code) : head.statusLine);
   }
   return std::move(body);
 }
@@ -145,8 +162,8 @@ TIdHTTP::TIdHTTP() : handle_(std::make_unique<Handle>()) {
   curl_easy_setopt(h, CURLOPT_ERRORBUFFER, handle_->errorBuffer);
   curl_easy_setopt(h, CURLOPT_WRITEFUNCTION, AppendBody);
   curl_easy_setopt(h, CURLOPT_WRITEDATA, &handle_->body);
-  curl_easy_setopt(h, CURLOPT_HEADERFUNCTION, KeepStatusLine);
-  curl_easy_setopt(h, CURLOPT_HEADERDATA, &handle_->statusLine);
+  curl_easy_setopt(h, CURLOPT_HEADERFUNCTION, ReadHeaderLine);
+  curl_easy_setopt(h, CURLOPT_HEADERDATA, &handle_->head);
   curl_easy_setopt(h, CURLOPT_COOKIEFILE, "");  // the cookie engine on, with nothing to load
   curl_easy_setopt(h, CURLOPT_FOLLOWLOCATION, 0L);
   curl_easy_setopt(h, CURLOPT_PROXY, "");  // ignore proxy settings of the environment

@@ -15,7 +15,8 @@ class EIdException : public Exception {
 class EIdSocketError : public EIdException {
   using EIdException::EIdException;
 };
-// The server answered with a status outside 200 to 299; redirects are never followed, so they land here too.
+// The server answered with a status outside 200 to 299, or with a reply that names a new location (a Location
+// header, whatever the status); redirects are never followed, so they land here.
 class EIdHTTPProtocolException : public EIdException {
  public:
   EIdHTTPProtocolException(int errorCode, AnsiString message)
@@ -59,7 +60,7 @@ class TIdHTTP {
   int ReadTimeout = 60000;
 
   // Both return the reply body's bytes unchanged. They raise EIdHTTPProtocolException for a status outside 200 to
-  // 299 and EIdSocketError when no whole reply arrives.
+  // 299 or a reply with a Location header, and EIdSocketError when no whole reply arrives.
   AnsiString Get(const AnsiString& url);
   AnsiString Post(const AnsiString& url, TIdMultiPartFormDataStream& body);
 

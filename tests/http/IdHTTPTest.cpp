@@ -268,6 +268,10 @@ TEST_F(HttpClient, StatusOutside200To299RaisesAndNoRedirectIsFollowed) {
       {"404", false, Reply::WithStatus(404, "Ok"), "HTTP/1.1 404 Not Found"},
       {"500", false, Reply::WithStatus(500, "Ok"), "HTTP/1.1 500 Internal Server Error"},
       {"post 302", true, Reply::Redirect("/marobel/dravn/pubCad.php"), "HTTP/1.1 302 Found"},
+      {"200 naming a new location", false, Reply::Redirect("/marobel/dravn/pubCad.php", 200), "HTTP/1.1 200 OK"},
+      {"201 naming a new location", false, Reply::Redirect("http://127.0.0.1:1/", 201), "HTTP/1.1 201 Created"},
+      {"post 200 naming a new location", true, Reply::Redirect("/marobel/dravn/pubCad.php", 200), "HTTP/1.1 200 OK"},
+      {"200 with an empty Location", false, Reply::Redirect("", 200), nullptr},
       {"post 500", true, Reply::WithStatus(500, "Ok"), "HTTP/1.1 500 Internal Server Error"},
   };
   for (const auto& c : cases) {

@@ -4,6 +4,15 @@
 
 using standin::Reply;
 
+namespace {
+
+Reply NamingLocation(Reply reply, const std::string& location) {
+  reply.Headers.emplace_back("Location", location);
+  return reply;
+}
+
+}  // namespace
+
 class AccountTest : public ServiceTest {
  protected:
   void SetUp() override {
@@ -158,6 +167,7 @@ TEST_F(AccountTest, FailedRequestsAskToTryAgain) {
   } cases[] = {
       {"500", Reply::WithStatus(500, "Ok\r\n1\r\n1")},
       {"302", Reply::Redirect("/marobel/dravn/other.php")},
+      {"200 naming a new location", NamingLocation(Reply::Text("Ok\r\n1\r\n1"), "/marobel/dravn/other.php")},
       {"stall", Reply::Stalling(std::chrono::milliseconds(3000), "Ok\r\n1\r\n1")},
   };
   for (const auto& c : cases) {

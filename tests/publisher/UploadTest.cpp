@@ -329,6 +329,8 @@ TEST_F(UploadTest, FailuresRaiseAndLeaveTheReplyEmptyAndTheStatusLineAsItWas) {
       {"server error", Upload::Data, nullptr, Reply::WithStatus(500, "Ok"), false, Raised::Protocol, 1, true},
       {"redirect", Upload::File, nullptr, Reply::Redirect("/marobel/dravn/outro.php"), false, Raised::Protocol, 1,
        true},
+      {"2xx naming a new location", Upload::Data, nullptr, Reply::Redirect("/marobel/dravn/outro.php", 200), false,
+       Raised::Protocol, 1, true},
       {"nothing listens", Upload::Text, nullptr, Reply::Text("Ok"), true, Raised::Socket, 0, true},
   };
   for (const auto& c : cases) {
