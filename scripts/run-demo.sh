@@ -15,11 +15,7 @@ PORT=8765
 bash "$ROOT/scripts/install-deps.sh"
 bash "$ROOT/scripts/build.sh"
 
-SERVICE="$BUILD_DIR/tests/service/standin_service"
-if [ ! -x "$SERVICE" ]; then
-  echo "run-demo: $SERVICE is missing; the demo needs the tests built (PUBLISHER_BUILD_TESTS=ON)" >&2
-  exit 1
-fi
+SERVICE="$BUILD_DIR/tools/service/standin_service"
 
 rm -rf "$DEMO"
 "$BUILD_DIR/tools/demo/make_demo" "$DEMO"
