@@ -9,8 +9,7 @@ PACKAGES=(
   libcurl4-openssl-dev libpng-dev libjpeg62-turbo-dev libgif-dev zlib1g-dev
   libgtest-dev libgmock-dev libbenchmark-dev libcpp-httplib-dev
   fonts-liberation
-  # xvfb-run needs xauth, which xvfb only recommends.
-  xvfb xauth
+  xvfb
 )
 
 missing=()

@@ -25,7 +25,7 @@ bool IsBroken(const std::string& relative) {
 }
 
 // Pictures of the suite by path within it, valid or broken ones; one empty entry when the folder is missing, so that
-// the test reports the skip.
+// the test reports the failure.
 std::vector<std::string> SuitePictures(bool broken) {
   std::vector<std::string> pictures;
   std::error_code error;
@@ -38,6 +38,12 @@ std::vector<std::string> SuitePictures(bool broken) {
   std::sort(pictures.begin(), pictures.end());
   if (pictures.empty()) pictures.push_back("");
   return pictures;
+}
+
+// A partial copy of the suite would still pass, with fewer cases.
+TEST(PngSuiteFolder, HoldsEveryPicture) {
+  EXPECT_EQ(SuitePictures(false).size(), 221u) << kSuiteDir;
+  EXPECT_EQ(SuitePictures(true).size(), 14u) << kSuiteDir;
 }
 
 std::string TestName(const ::testing::TestParamInfo<std::string>& info) {
@@ -103,7 +109,7 @@ QImage DecodeWithQt(const fs::path& path) {
 class PngSuiteValidTest : public ::testing::TestWithParam<std::string> {};
 
 TEST_P(PngSuiteValidTest, MatchesAnIndependentDecode) {
-  if (GetParam().empty()) GTEST_SKIP() << "no PngSuite at " << kSuiteDir;
+  if (GetParam().empty()) FAIL() << "no PngSuite at " << kSuiteDir;
   const fs::path path = kSuiteDir / GetParam();
   const QImage reference = DecodeWithQt(path);
   ASSERT_FALSE(reference.isNull()) << "Qt cannot read " << path;
@@ -139,7 +145,7 @@ class PngSuiteBrokenTest : public PngTempDirTest, public ::testing::WithParamInt
 
 // A copy in a temporary folder shows that the file is closed: it can be deleted at once.
 TEST_P(PngSuiteBrokenTest, GivesReadingErrorAndClosesTheFile) {
-  if (GetParam().empty()) GTEST_SKIP() << "no PngSuite at " << kSuiteDir;
+  if (GetParam().empty()) FAIL() << "no PngSuite at " << kSuiteDir;
   const fs::path copy = dir_ / fs::path(GetParam()).filename();
   fs::copy_file(kSuiteDir / GetParam(), copy);
   ExpectFailedLoad(copy, "Error Reading File!");
