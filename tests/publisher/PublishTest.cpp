@@ -104,6 +104,8 @@ TEST_F(PublishTest, TheBarCountsTheStagesAndTheWindowIsPaintedBetweenThem) {
     if (!form->G1->Visible()) return;
     lampLit = lampLit && form->Led->Brush().Color == clLime && form->G1->MaxValue() == 8;
     const Seen now{form->G1->Progress(), form->Msg->Caption()};
+    // The zip's copy comes before its step and may be painted, depending on how quickly it goes.
+    if (now == Seen{7, "Atualizando pacote zip..."}) return;
     if (seen.empty() || !(seen.back() == now)) seen.push_back(now);
   });
   Publish();
