@@ -128,6 +128,7 @@ class FileReplacement {
 bool CopyBytes(int in, int out) {
   enum class Way { CopyRange, SendFile, Buffered } way = Way::CopyRange;
   std::unique_ptr<char[]> buffer;
+  off_t written = 0, flushed = 0;
   for (;;) {
     KeepPainting();
     ssize_t n = -1;
@@ -145,7 +146,17 @@ bool CopyBytes(int in, int out) {
         break;
     }
     if (n == 0) return true;
-    if (n > 0) continue;
+    if (n > 0) {
+      // Each piece goes to the disk while the next one is copied, so the closing flush is short and the window
+      // paints during all of it; the flush at the end still makes sure of every byte.
+      ::sync_file_range(out, written, n, SYNC_FILE_RANGE_WRITE);
+      if (written > flushed)
+        ::sync_file_range(out, flushed, written - flushed,
+                          SYNC_FILE_RANGE_WAIT_BEFORE | SYNC_FILE_RANGE_WRITE | SYNC_FILE_RANGE_WAIT_AFTER);
+      flushed = written;
+      written += n;
+      continue;
+    }
     if (errno == EINTR) continue;
     // A file system or kernel that cannot copy between these two files this way says so; the next way goes on from
     // where this one stopped.
