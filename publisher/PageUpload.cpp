@@ -54,7 +54,7 @@ void TForm1::ZipsClick(TObject*) {
 }
 
 void TForm1::CopyGameFile(const AnsiString& Source, const AnsiString& Dest) {
-  // A copy that fails stops the run: sending the name would send an older file that bears it.
+  // A copy that fails raises and ends the run: sending the canonical name then would send an older file of that name.
   CopyFileOverwrite(Source, Dest);
 }
 
