@@ -4,6 +4,7 @@
 #include <QEventLoop>
 
 #include "AnsiText.h"
+#include "Busy.h"
 #include "SysUtils.h"
 
 TApplication* Application = nullptr;
@@ -51,4 +52,6 @@ void TApplication::Terminate() {
 void ProcessPendingMessages() {
   QCoreApplication::sendPostedEvents();
   QCoreApplication::processEvents(QEventLoop::AllEvents);
+  // The close control's click, the one input a busy window takes, ends what it was busy with.
+  if (TBusyWindow::Active() && Application && Application->Terminated()) Abort();
 }

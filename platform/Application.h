@@ -36,5 +36,6 @@ class TApplication {
 // The one application object of the program (null in tests that make none).
 extern TApplication* Application;
 
-// Handles pending events whether or not an application object exists.
+// Handles pending events whether or not an application object exists. While the window is busy that is painting only,
+// and raises EAbort once the close control has ended the program.
 void ProcessPendingMessages();

@@ -117,6 +117,8 @@ void TControl::Click() {
 void RunGuarded(const std::function<void()>& handler) {
   try {
     handler();
+  } catch (const EAbort&) {
+    // Silent by design: the program is ending, or the handler chose to stop.
   } catch (const std::exception& e) {
     ShowExceptionMessage(e.what());
   }

@@ -107,5 +107,5 @@ class TWinControl : public TControl {
 };
 
 // Runs an event handler under the platform's default exception handling: an exception that escapes shows its message
-// in a message box, and the program goes on.
+// in a message box, and the program goes on; EAbort shows nothing.
 void RunGuarded(const std::function<void()>& handler);

@@ -2,16 +2,25 @@
 
 #include <curl/curl.h>
 
+#include <algorithm>
 #include <cctype>
 #include <cstdio>
 #include <mutex>
 #include <string>
 #include <vector>
 
+#include "Busy.h"
+
 namespace {
+
+// How long the client waits on its sockets before the window paints again.
+constexpr int kPollMilliseconds = 40;
 
 struct EasyDeleter {
   void operator()(CURL* easy) const { curl_easy_cleanup(easy); }
+};
+struct MultiDeleter {
+  void operator()(CURLM* multi) const { curl_multi_cleanup(multi); }
 };
 struct HeaderListDeleter {
   void operator()(curl_slist* list) const { curl_slist_free_all(list); }
@@ -84,6 +93,8 @@ HeaderListPtr BuildHeaderList(const TIdHTTPRequest& request) {
 }  // namespace
 
 struct TIdHTTP::Handle {
+  // The transfer runs through a multi handle so that the window paints while it waits; it keeps the connection.
+  std::unique_ptr<CURLM, MultiDeleter> multi;
   std::unique_ptr<CURL, EasyDeleter> easy;
   HeaderListPtr headers;  // libcurl reads it during the transfer, so it lives until the next one replaces it
   char errorBuffer[CURL_ERROR_SIZE] = {};
@@ -91,11 +102,14 @@ struct TIdHTTP::Handle {
   ReplyHead head;
 
   AnsiString Perform(const TIdHTTPRequest& request, int connectTimeout, int readTimeout);
+  CURLcode Transfer();
 
   // Where libcurl is in one file part while it sends it.
   struct FilePartCursor {
     const TIdMultiPartFormDataStream::OpenFile* file = nullptr;
+    int64_t size = -1;  // what the request announced; -1 when unknown
     int64_t offset = 0;
+    bool readFailed = false;
   };
   static size_t ReadFilePart(char* buffer, size_t size, size_t count, void* cursor);
   static int SeekFilePart(void* cursor, curl_off_t offset, int origin);
@@ -103,8 +117,17 @@ struct TIdHTTP::Handle {
 
 size_t TIdHTTP::Handle::ReadFilePart(char* buffer, size_t size, size_t count, void* cursor) {
   auto* c = static_cast<FilePartCursor*>(cursor);
-  int64_t n = c->file->ReadAt(c->offset, buffer, size * count);
-  if (n < 0) return CURL_READFUNC_ABORT;
+  size_t wanted = size * count;
+  if (c->size >= 0) {
+    if (c->offset >= c->size) return 0;
+    wanted = static_cast<size_t>(std::min<int64_t>(wanted, c->size - c->offset));
+  }
+  const int64_t n = c->file->ReadAt(c->offset, buffer, wanted);
+  // A file that ends before the announced length would leave the server waiting for the rest.
+  if (n < 0 || (n == 0 && c->size >= 0)) {
+    c->readFailed = true;
+    return CURL_READFUNC_ABORT;
+  }
   c->offset += n;
   return static_cast<size_t>(n);
 }
@@ -131,7 +154,7 @@ AnsiString TIdHTTP::Handle::Perform(const TIdHTTPRequest& request, int connectTi
   body.clear();
   head = ReplyHead();
   errorBuffer[0] = '\0';
-  CURLcode result = curl_easy_perform(h);
+  CURLcode result = Transfer();
   if (result != CURLE_OK) {
     AnsiString message = errorBuffer[0] ? AnsiString(errorBuffer) : AnsiString(curl_easy_strerror(result));
     switch (result) {
@@ -154,11 +177,35 @@ AnsiString TIdHTTP::Handle::Perform(const TIdHTTPRequest& request, int connectTi
   return std::move(body);
 }
 
+CURLcode TIdHTTP::Handle::Transfer() {
+  const TBusyWindow busy;
+  CURLM* m = multi.get();
+  CURL* h = easy.get();
+  if (curl_multi_add_handle(m, h) != CURLM_OK) throw EIdException("Cannot start the request");
+  struct Attached {
+    CURLM* m;
+    CURL* h;
+    ~Attached() { curl_multi_remove_handle(m, h); }
+  } attached{m, h};
+  for (int running = 1;;) {
+    if (curl_multi_perform(m, &running) != CURLM_OK) throw EIdException("Cannot go on with the request");
+    if (!running) break;
+    KeepPainting();
+    curl_multi_poll(m, nullptr, 0, kPollMilliseconds, nullptr);
+  }
+  CURLcode result = CURLE_OK;
+  int queued = 0;
+  while (CURLMsg* message = curl_multi_info_read(m, &queued))
+    if (message->msg == CURLMSG_DONE && message->easy_handle == h) result = message->data.result;
+  return result;
+}
+
 TIdHTTP::TIdHTTP() : handle_(std::make_unique<Handle>()) {
   InitCurlOnce();
+  handle_->multi.reset(curl_multi_init());
   handle_->easy.reset(curl_easy_init());
   CURL* h = handle_->easy.get();
-  if (!h) throw EIdException("Cannot start the HTTP client");
+  if (!h || !handle_->multi) throw EIdException("Cannot start the HTTP client");
   curl_easy_setopt(h, CURLOPT_ERRORBUFFER, handle_->errorBuffer);
   curl_easy_setopt(h, CURLOPT_WRITEFUNCTION, AppendBody);
   curl_easy_setopt(h, CURLOPT_WRITEDATA, &handle_->body);
@@ -194,7 +241,8 @@ AnsiString TIdHTTP::Post(const AnsiString& url, TIdMultiPartFormDataStream& body
     curl_mime_name(p, part.FieldName.c_str());
     if (part.File) {
       cursors[i].file = part.File.get();
-      curl_mime_data_cb(p, part.File->Size(), Handle::ReadFilePart, Handle::SeekFilePart, nullptr, &cursors[i]);
+      cursors[i].size = part.File->Size();
+      curl_mime_data_cb(p, cursors[i].size, Handle::ReadFilePart, Handle::SeekFilePart, nullptr, &cursors[i]);
       curl_mime_filename(p, part.FileName.c_str());
       curl_mime_type(p, part.ContentType.empty() ? nullptr : part.ContentType.c_str());
     } else {
@@ -203,7 +251,13 @@ AnsiString TIdHTTP::Post(const AnsiString& url, TIdMultiPartFormDataStream& body
   }
   curl_easy_setopt(h, CURLOPT_MIMEPOST, mime.get());
   curl_easy_setopt(h, CURLOPT_URL, url.c_str());
-  return handle_->Perform(request_, ConnectTimeout, ReadTimeout);
+  try {
+    return handle_->Perform(request_, ConnectTimeout, ReadTimeout);
+  } catch (const EIdException&) {
+    for (const auto& cursor : cursors)
+      if (cursor.readFailed) RaiseReadError();
+    throw;
+  }
 }
 
 AnsiString UrlEncodeValue(std::string_view bytes) {

@@ -60,7 +60,9 @@ class TIdHTTP {
   int ReadTimeout = 60000;
 
   // Both return the reply body's bytes unchanged. They raise EIdHTTPProtocolException for a status outside 200 to
-  // 299 or a reply with a Location header, and EIdSocketError when no whole reply arrives.
+  // 299 or a reply with a Location header, and EIdSocketError when no whole reply arrives. The window keeps painting
+  // and takes no input while they wait (TBusyWindow); they raise EAbort at once when the close control ends the program
+  // meanwhile, and a post raises EReadError as soon as a file part cannot be read to its announced length.
   AnsiString Get(const AnsiString& url);
   AnsiString Post(const AnsiString& url, TIdMultiPartFormDataStream& body);
 

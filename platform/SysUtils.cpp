@@ -23,6 +23,15 @@ void RaiseCreateFileError(const AnsiString& path) {
 void RaiseOpenFileError(const AnsiString& path) {
   throw EFOpenError("Cannot open file " + path);
 }
+void RaiseCopyFileError(const AnsiString& from, const AnsiString& to) {
+  throw EFCopyError("Cannot copy file " + from + " to " + to);
+}
+void RaiseReadError() {
+  throw EReadError("Stream read error");
+}
+void Abort() {
+  throw EAbort("Operation aborted");
+}
 
 namespace {
 
@@ -160,48 +169,6 @@ std::string ReadFileBytes(const AnsiString& path) {
   }
   ::close(fd);
   return bytes;
-}
-
-namespace {
-
-bool WriteAll(int fd, std::string_view bytes) {
-  while (!bytes.empty()) {
-    ssize_t n = ::write(fd, bytes.data(), bytes.size());
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) return false;
-    bytes.remove_prefix(n);
-  }
-  return true;
-}
-
-}  // namespace
-
-void WriteFileBytes(const AnsiString& path, std::string_view bytes) {
-  const std::string target = FileSystemName(path);
-  // A folder of the file's name: the rename would fail anyway, but say so before leaving a temporary file behind.
-  if (DirectoryExists(path)) RaiseCreateFileError(path);
-  std::string temp = target + ".XXXXXX";
-  int fd = ::mkstemp(temp.data());
-  if (fd < 0) RaiseCreateFileError(path);
-  struct stat old;
-  mode_t mode = 0644;
-  if (::stat(target.c_str(), &old) == 0) mode = old.st_mode & 07777;
-  ::fchmod(fd, mode);
-  bool ok = WriteAll(fd, bytes) && ::fsync(fd) == 0;
-  ok = (::close(fd) == 0) && ok;
-  if (!ok || ::rename(temp.c_str(), target.c_str()) != 0) {
-    ::unlink(temp.c_str());
-    RaiseCreateFileError(path);
-  }
-}
-
-bool CopyFileOverwrite(const AnsiString& from, const AnsiString& to) {
-  try {
-    WriteFileBytes(to, ReadFileBytes(from));
-    return true;
-  } catch (const Exception&) {
-    return false;
-  }
 }
 
 void Sleep(unsigned milliseconds) {

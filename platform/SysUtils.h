@@ -31,12 +31,26 @@ class EConvertError : public Exception {
 class EInOutError : public Exception {
   using Exception::Exception;
 };
+class EFCopyError : public Exception {
+  using Exception::Exception;
+};
+// A file's bytes could not be read while they were being sent: it shrank, or the read failed.
+class EReadError : public Exception {
+  using Exception::Exception;
+};
+// Ends a handler without a message box: the default exception handling shows nothing for it.
+class EAbort : public Exception {
+  using Exception::Exception;
+};
 
 // The platform's messages, in one place so that every raiser words them alike.
 [[noreturn]] void RaiseListIndexError(int index);
 [[noreturn]] void RaiseInsertLineError();
 [[noreturn]] void RaiseCreateFileError(const AnsiString& path);
 [[noreturn]] void RaiseOpenFileError(const AnsiString& path);
+[[noreturn]] void RaiseCopyFileError(const AnsiString& from, const AnsiString& to);
+[[noreturn]] void RaiseReadError();
+[[noreturn]] void Abort();
 
 // Leading blanks, then decimal digits with an optional sign, or hexadecimal digits after "$", "x", "X", "0x" or
 // "0X"; nothing may follow. Decimal values must fit 32 bits signed; hexadecimal ones up to FFFFFFFF wrap.
@@ -68,10 +82,14 @@ AnsiString ApplicationExeName();                     // full path of the running
 
 // Reads a whole file; raises "Cannot open file %s" when it cannot.
 std::string ReadFileBytes(const AnsiString& path);
-// Writes a whole file through a temporary file in the same folder renamed over the old one, so that a failed write
-// leaves the old file whole; raises "Cannot create file %s".
+// Writes a whole file where a direct write would: through a symbolic link to the file it names, and only where the
+// user may write it. The bytes go to a temporary file in the same folder renamed over the old one, so that a failed
+// write leaves the old file whole, unless that would change the file's owner or part it from its other names; then
+// they go straight into the file. The old file's permission bits stay. Raises "Cannot create file %s".
 void WriteFileBytes(const AnsiString& path, std::string_view bytes);
-// Copies a file over any file of the target's name; false when it fails.
-bool CopyFileOverwrite(const AnsiString& from, const AnsiString& to);
+// Copies a file over any file of the target's name the same way, streaming it in the kernel where it can and keeping
+// the window painted meanwhile; two names of one file leave it as it is. Raises "Cannot copy file %s to %s", or
+// EAbort when the program is told to end during the copy.
+void CopyFileOverwrite(const AnsiString& from, const AnsiString& to);
 
 void Sleep(unsigned milliseconds);

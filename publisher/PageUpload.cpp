@@ -1,6 +1,7 @@
 // Step 8: the zip choice and the publish sequence.
 #include "Application.h"
 #include "Binding.h"
+#include "Busy.h"
 #include "CanonicalName.h"
 #include "Look.h"
 #include "PublishPicture.h"
@@ -53,7 +54,8 @@ void TForm1::ZipsClick(TObject*) {
 }
 
 void TForm1::CopyGameFile(const AnsiString& Source, const AnsiString& Dest) {
-  CopyFileOverwrite(Source, Dest);  // not reported: the upload of that name sends whatever file bears it, or fails
+  // A copy that fails raises and ends the run: sending the canonical name then would send an older file of that name.
+  CopyFileOverwrite(Source, Dest);
 }
 
 void TForm1::PublicarClick(TObject*) {
@@ -72,6 +74,9 @@ void TForm1::PublicarClick(TObject*) {
       form.requestRunning_ = false;
     }
   } closing{*this};
+  // Input that arrives during the run is dropped, so nothing changes the game or its files under it.
+  const TBusyWindow busy;
+  const TPublishedGame game{GameName, GameDir};
 
   G1->SetMaxValue(kPublishSteps);
   G1->SetProgress(1);
@@ -83,40 +88,47 @@ void TForm1::PublicarClick(TObject*) {
   TStrings& lines = Defs->Items();
   for (int slot = 0; slot < kPictureSlots; ++slot) {
     const AnsiString name = Trim(lines.Get(MainPictureLine + slot));
-    const AnsiString canonical = CanonicalPictureName(GameName, slot, name);
-    if (canonical != name) CopyGameFile(GameDir + name, GameDir + canonical);
+    const AnsiString canonical = CanonicalPictureName(game.Name, slot, name);
+    if (canonical != name) CopyGameFile(game.Dir + name, game.Dir + canonical);
     lines.Put(MainPictureLine + slot, canonical);
     ProcessPendingMessages();
   }
-  SavePublication();
+  lines.SaveToFile(game.Dir + game.Name + ".pub");
 
   AnsiString reply;
-  UploadGameData(reply);
+  UploadGameData(game, reply);
   if (reply != "Ok") return;
 
   Msg->SetCaption("Atualizando as Imagens...");
   bool picturesSent = true;
+  int missing = -1;  // the first slot without a picture
   for (int slot = 0; slot < kPictureSlots; ++slot) {
     const AnsiString name = lines.Get(MainPictureLine + slot);
     G1->AddProgress(1);
     ProcessPendingMessages();
-    UploadFile(name, reply);
+    if (name.empty()) {
+      if (missing < 0) missing = slot;
+      picturesSent = false;
+      continue;
+    }
+    UploadFile(game, name, reply);
     if (reply != "Ok") picturesSent = false;  // the other pictures still go
   }
+  if (missing >= 0) Msg->SetCaption("Falta a imagem " + IntToStr(missing) + ".");
   if (!picturesSent) return;
 
   Msg->SetCaption("Atualizando o relatórtio...");
   G1->AddProgress(1);
   ProcessPendingMessages();
-  UploadText(GameName + ".rel", reply);
+  UploadText(game, game.Name + ".rel", reply);
   if (reply != "Ok") return;
 
   Msg->SetCaption("Atualizando pacote zip...");
   const AnsiString zip = Trim(lbZip->Caption());
-  const AnsiString canonicalZip = CanonicalZipName(GameName);
-  if (canonicalZip != zip) CopyGameFile(GameDir + zip, GameDir + canonicalZip);
+  const AnsiString canonicalZip = CanonicalZipName(game.Name);
+  if (canonicalZip != zip) CopyGameFile(game.Dir + zip, game.Dir + canonicalZip);
   G1->AddProgress(1);
   ProcessPendingMessages();
-  UploadFile(canonicalZip, reply);
+  UploadFile(game, canonicalZip, reply);
   if (reply == "Ok") Msg->SetCaption("Publicação completa do jogo foi um sucesso!!!");
 }

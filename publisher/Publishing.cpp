@@ -50,10 +50,10 @@ AnsiString UserName(TForm1& form) {
 
 // The address of a file request: the values' bytes are percent-encoded, so that a "&", "#", "+"
 // or "%" in a name reaches the service as part of its value.
-AnsiString FileRequestUrl(TForm1& form, const char* script, const AnsiString& fileName) {
+AnsiString FileRequestUrl(TForm1& form, const TPublishedGame& game, const char* script, const AnsiString& fileName) {
   return ServiceRequestUrl(
       ServiceUrl, script,
-      {{"Pfx", GameName}, {"Arq", fileName}, {"Nome", UserName(form)}, {"Senha", form.lgSenha->Text()}});
+      {{"Pfx", game.Name}, {"Arq", fileName}, {"Nome", UserName(form)}, {"Senha", form.lgSenha->Text()}});
 }
 
 }  // namespace
@@ -73,6 +73,18 @@ void TForm1::SetUploadHeaders() {
 }
 
 void TForm1::UploadGameData(AnsiString& Reply) {
+  UploadGameData({GameName, GameDir}, Reply);
+}
+
+void TForm1::UploadFile(const AnsiString& FileName, AnsiString& Reply) {
+  UploadFile({GameName, GameDir}, FileName, Reply);
+}
+
+void TForm1::UploadText(const AnsiString& FileName, AnsiString& Reply) {
+  UploadText({GameName, GameDir}, FileName, Reply);
+}
+
+void TForm1::UploadGameData(const TPublishedGame& game, AnsiString& Reply) {
   Reply.clear();
   if (!SignInFilled(*this)) return;
   const AnsiString title = ReplaceAll(edTit->Text(), ' ', '_');
@@ -81,7 +93,7 @@ void TForm1::UploadGameData(AnsiString& Reply) {
   body.AddFormField("Txt", Memo2->Text());
   const TStrings& lines = Defs->Items();
   const AnsiString url = ServiceRequestUrl(ServiceUrl, "putddj.php",
-                                           {{"Pfx", GameName},
+                                           {{"Pfx", game.Name},
                                             {"Nome", UserName(*this)},
                                             {"Senha", lgSenha->Text()},
                                             {"Img0", lines.Get(MainPictureLine)},
@@ -99,25 +111,25 @@ void TForm1::UploadGameData(AnsiString& Reply) {
   ShowReplySentence(Msg, Upload::Data, Reply);
 }
 
-void TForm1::UploadFile(const AnsiString& FileName, AnsiString& Reply) {
+void TForm1::UploadFile(const TPublishedGame& game, const AnsiString& FileName, AnsiString& Reply) {
   Reply.clear();
   if (!SignInFilled(*this)) return;
   TIdMultiPartFormDataStream body;
   // The service takes the part's file name as it stands: the whole local path.
-  body.AddFile("Img", GameDir + FileName, "image/jpg");
+  body.AddFile("Img", game.Dir + FileName, "image/jpg");
   SetUploadHeaders();
-  Reply = Http.Post(FileRequestUrl(*this, "putarq.php", FileName), body);
+  Reply = Http.Post(FileRequestUrl(*this, game, "putarq.php", FileName), body);
   ShowReplySentence(Msg, Upload::File, Reply);
 }
 
-void TForm1::UploadText(const AnsiString& FileName, AnsiString& Reply) {
+void TForm1::UploadText(const TPublishedGame& game, const AnsiString& FileName, AnsiString& Reply) {
   Reply.clear();
   if (!SignInFilled(*this)) return;
   TIdMultiPartFormDataStream body;
   SetUploadHeaders();
   TStringList text;
-  text.LoadFromFile(GameDir + FileName);
+  text.LoadFromFile(game.Dir + FileName);
   body.AddFormField("Txt", text.Text());
-  Reply = Http.Post(FileRequestUrl(*this, "puttxt.php", FileName), body);
+  Reply = Http.Post(FileRequestUrl(*this, game, "puttxt.php", FileName), body);
   ShowReplySentence(Msg, Upload::Text, Reply);
 }

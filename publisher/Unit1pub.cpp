@@ -2,6 +2,7 @@
 #include "Look.h"
 
 #include "Binding.h"
+#include "Busy.h"
 #include "Drawings.h"
 
 AnsiString ExeDir;
@@ -52,6 +53,8 @@ void TForm1::BuildChrome() {
   btFim->OnMouseDown = Bind(this, &TForm1::btFimMouseDown);
   btFim->OnMouseUp = Bind(this, &TForm1::btFimMouseUp);
   DrawSmallButtonFace(btFim->Picture(), false);
+  // Closing stays possible while a request or a copy holds the window.
+  TBusyWindow::SetCloseControl(btFim);
 
   Msg = Make<TLabel>(this, "Msg");
   Msg->SetAutoSize(false);

@@ -61,6 +61,12 @@ enum PublicationLine {
   ReservedLine15 = 15,
 };
 
+// The game that a publish run sends, taken once at the run's start.
+struct TPublishedGame {
+  AnsiString Name;
+  AnsiString Dir;
+};
+
 class TForm1 : public TForm {
  public:
   TForm1();
@@ -292,6 +298,10 @@ class TForm1 : public TForm {
   void BuildPicturePages(TPage* banners, TPage* banAux);
   void BuildPreviewPage(TPage* defs);
   void BuildUploadPage(TPage* upload);
+  // The publishing requests for a given game; the public ones send the chosen game.
+  void UploadGameData(const TPublishedGame& game, AnsiString& Reply);
+  void UploadFile(const TPublishedGame& game, const AnsiString& FileName, AnsiString& Reply);
+  void UploadText(const TPublishedGame& game, const AnsiString& FileName, AnsiString& Reply);
   // Sends an account request and splits its reply into lines.
   void SendAccountRequest(const AnsiString& url, TStringList& reply);
   // Takes the counts of an "Ok" reply as numbers; the counts line shows them as received.

@@ -1,5 +1,7 @@
 // The publish sequence: canonical copies, the four stages, where a run stops, and how the window looks after it.
 #include <cstdio>
+#include <filesystem>
+#include <memory>
 
 #include "CanonicalName.h"
 #include "Online.h"
@@ -102,6 +104,8 @@ TEST_F(PublishTest, TheBarCountsTheStagesAndTheWindowIsPaintedBetweenThem) {
     if (!form->G1->Visible()) return;
     lampLit = lampLit && form->Led->Brush().Color == clLime && form->G1->MaxValue() == 8;
     const Seen now{form->G1->Progress(), form->Msg->Caption()};
+    // The zip's copy comes before its step and may be painted, depending on how quickly it goes.
+    if (now == Seen{7, "Atualizando pacote zip..."}) return;
     if (seen.empty() || !(seen.back() == now)) seen.push_back(now);
   });
   Publish();
@@ -188,20 +192,23 @@ TEST_F(PublishTest, AnEmptySignInBoxSendsNothingButTheNamesAreStillSet) {
 TEST_F(PublishTest, AnExceptionEndsTheRunAndTheWindowGoesBackToIdle) {
   const struct {
     const char* name;
-    const char* removed;  // files taken away before the run
-    const char* removed2;
+    const char* removed;  // a file taken away before the run
     Reply firstPicture;
     size_t requests;
-    const char* box;  // the platform's message; null where the client words it
+    AnsiString box;  // empty where the client words it
   } cases[] = {
-      {"missing picture", "b1.png", nullptr, Reply::Text("Ok"), 2, "Quest1.png"},
-      {"server error", nullptr, nullptr, Reply::WithStatus(500), 2, nullptr},
-      {"missing zip", "meujogo.zip", "Quest.zip", Reply::Text("Ok"), 7, "Quest.zip"},
+      {"a picture already under its canonical name gone", "Quest3.jpg", Reply::Text("Ok"), 4,
+       "Cannot open file " + GameDir + "Quest3.jpg"},
+      {"a picture to copy gone", "b1.png", Reply::Text("Ok"), 0,
+       "Cannot copy file " + GameDir + "b1.png to " + GameDir + "Quest1.png"},
+      {"server error", nullptr, Reply::WithStatus(500), 2, ""},
+      {"the zip gone", "meujogo.zip", Reply::Text("Ok"), 7,
+       "Cannot copy file " + GameDir + "meujogo.zip to " + GameDir + "Quest.zip"},
   };
   for (const auto& c : cases) {
     service->ClearRequests();
+    SetSlots({"capa.jpg", "b1.png", "ban2.gif", "Quest3.jpg", "b4.jpeg"});
     if (c.removed) std::remove(Game(c.removed).c_str());
-    if (c.removed2) std::remove(Game(c.removed2).c_str());
     service->QueueReply("putarq.php", c.firstPicture);
     EnterUploadPage();
     form->lbZip->SetCaption("meujogo.zip");  // chosen before it went away
@@ -210,13 +217,13 @@ TEST_F(PublishTest, AnExceptionEndsTheRunAndTheWindowGoesBackToIdle) {
     EXPECT_EQ(service->RequestCount(), c.requests) << c.name;
     const auto boxes = MessageBoxRecorder::Take();
     ASSERT_EQ(boxes.size(), 1u) << c.name;
-    if (c.box) {
-      EXPECT_EQ(boxes[0], "Cannot open file " + GameDir + c.box) << c.name;
+    if (!c.box.empty()) {
+      EXPECT_EQ(boxes[0], c.box) << c.name;
     }
     ExpectIdle(c.name);
 
     // Put things right and publish again: the run starts afresh.
-    for (int i = 0; i < 5; ++i) WriteFile(Game(kCanonical[i]), "P" + std::to_string(i));
+    for (int i = 0; i < 5; ++i) WriteFile(Game(kPictures[i]), "P" + std::to_string(i));
     WriteFile(Game("meujogo.zip"), "ZIP-NOVO");
     service->ClearRequests();
     service->ClearReplies();
@@ -226,19 +233,111 @@ TEST_F(PublishTest, AnExceptionEndsTheRunAndTheWindowGoesBackToIdle) {
   }
 }
 
-TEST_F(PublishTest, AnEmptySlotKeepsNoNameAndItsUploadFails) {
-  SetSlots({"capa.jpg", "b1.png", "ban2.gif", "Quest3.jpg", "  "});
-  for (int run = 0; run < 2; ++run) {
+// A needed copy that fails would otherwise send whatever older file bears the canonical name.
+TEST_F(PublishTest, ACopyThatFailsStopsTheRunBeforeItsFileIsSentAndLeavesTheOlderFile) {
+  const std::string bigZip(64 * 1024, 'Z');
+  const struct {
+    const char* name;
+    const char* removed;
+    const char* older;  // an earlier run's file under the canonical name
+    unsigned long sizeLimit;
+    const char* source;
+    size_t requests;
+  } cases[] = {
+      {"the zip gone, an older zip present", "meujogo.zip", "Quest.zip", 0, "meujogo.zip", 7},
+      {"a picture gone, an older canonical copy present", "ban2.gif", "Quest2.gif", 0, "ban2.gif", 0},
+      {"the zip copy cut short by a file-size limit", nullptr, "Quest.zip", 16 * 1024, "meujogo.zip", 7},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
     service->ClearRequests();
-    Publish();
-    EXPECT_EQ(MessageBoxRecorder::Take(), std::vector<AnsiString>{"Cannot open file " + GameDir}) << run;
-    EXPECT_EQ(Slots()[4], "") << run;
-    EXPECT_EQ(SavedSlots()[4], "") << run;
-    const auto requests = service->Requests();
-    ASSERT_EQ(requests.size(), 5u) << run;  // the data and the four pictures before the empty slot
-    EXPECT_TRUE(requests[0].HasParam("Img4"));
-    EXPECT_EQ(requests[0].Param("Img4"), "");
-    ExpectIdle("empty slot");
+    WriteFile(Game("meujogo.zip"), bigZip);
+    WriteFile(Game(c.older), "VELHO");
+    if (c.removed) std::remove(Game(c.removed).c_str());
+    const std::vector<AnsiString> savedBefore = SavedSlots();
+    const std::string canonical = c.older;
+    {
+      std::unique_ptr<FileSizeLimit> limit;
+      if (c.sizeLimit) limit = std::make_unique<FileSizeLimit>(c.sizeLimit);
+      EnterUploadPage();
+      form->lbZip->SetCaption("meujogo.zip");
+      form->Publicar->Show();
+      ClickOn(form->Publicar);
+    }
+    EXPECT_EQ(MessageBoxRecorder::Take(),
+              std::vector<AnsiString>{"Cannot copy file " + GameDir + c.source + " to " + GameDir + canonical});
+    EXPECT_EQ(service->RequestCount(), c.requests);
+    for (const auto& r : service->Requests()) EXPECT_NE(r.Param("Arq"), canonical);
+    EXPECT_EQ(ReadFile(Game(c.older)), "VELHO");
+    if (c.requests == 0) {
+      EXPECT_EQ(SavedSlots(), savedBefore);  // the names are saved only once every copy is made
+    }
+    ExpectIdle(c.name);
+    size_t files = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(product / "Quest"))
+      files += entry.path().filename().string().starts_with(canonical + ".");  // a temporary left behind
+    EXPECT_EQ(files, 0u);
+    for (int i = 0; i < 5; ++i) WriteFile(Game(kPictures[i]), "P" + std::to_string(i));
+    SetSlots({"capa.jpg", "b1.png", "ban2.gif", "Quest3.jpg", "b4.jpeg"});
+  }
+}
+
+TEST_F(PublishTest, ACopyBetweenTwoNamesOfOneFileLeavesItAsItIs) {
+  std::remove(Game("Quest.zip").c_str());
+  std::filesystem::create_hard_link(Game("meujogo.zip"), Game("Quest.zip"));
+  std::filesystem::create_symlink("capa.jpg", Game("Quest0.jpg"));
+  const auto linksBefore = std::filesystem::hard_link_count(Game("Quest.zip"));
+  Publish();
+  EXPECT_EQ(form->Msg->Caption(), kDone);
+  EXPECT_EQ(service->Requests().at(1).Parts.at(0).Bytes, "P0");
+  EXPECT_EQ(service->Requests().at(7).Parts.at(0).Bytes, "ZIP-NOVO");
+  EXPECT_TRUE(std::filesystem::is_symlink(Game("Quest0.jpg")));
+  EXPECT_EQ(std::filesystem::hard_link_count(Game("Quest.zip")), linksBefore);
+  EXPECT_EQ(ReadFile(Game("meujogo.zip")), "ZIP-NOVO");
+}
+
+// The run sends the pictures it has and counts an empty slot as a picture that failed.
+TEST_F(PublishTest, AnEmptySlotIsAMissingPictureAndTheOthersStillGo) {
+  const struct {
+    const char* name;
+    std::vector<AnsiString> names;  // in the five slots
+    std::vector<AnsiString> sent;
+    const char* message;
+  } cases[] = {
+      {"the last slot empty",
+       {"capa.jpg", "b1.png", "ban2.gif", "Quest3.jpg", "  "},
+       {"Quest0.jpg", "Quest1.png", "Quest2.gif", "Quest3.jpg"},
+       "Falta a imagem 4."},
+      {"a middle slot empty",
+       {"capa.jpg", "b1.png", "", "Quest3.jpg", "b4.jpeg"},
+       {"Quest0.jpg", "Quest1.png", "Quest3.jpg", "Quest4jpeg"},
+       "Falta a imagem 2."},
+      {"two slots empty",
+       {"capa.jpg", "\t", "ban2.gif", "", "b4.jpeg"},
+       {"Quest0.jpg", "Quest2.gif", "Quest4jpeg"},
+       "Falta a imagem 1."},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    SetSlots(c.names);
+    for (int run = 0; run < 2; ++run) {
+      service->ClearRequests();
+      Publish();
+      const auto requests = service->Requests();
+      ASSERT_EQ(requests.size(), 1 + c.sent.size()) << run;  // the data and the pictures there are, nothing more
+      std::vector<AnsiString> sent;
+      for (size_t i = 1; i < requests.size(); ++i) sent.push_back(requests[i].Param("Arq"));
+      EXPECT_EQ(sent, c.sent) << run;
+      for (int slot = 0; slot < 5; ++slot) {
+        if (Trim(c.names[slot]).empty()) {
+          EXPECT_EQ(Slots()[slot], "") << run;
+          EXPECT_EQ(SavedSlots()[slot], "") << run;
+          EXPECT_EQ(requests[0].Param("Img" + std::to_string(slot)), "") << run;
+        }
+      }
+      EXPECT_EQ(form->Msg->Caption(), c.message) << run;
+      ExpectIdle(c.name);
+    }
   }
   EXPECT_FALSE(FileExists(Game("Quest4")));
 }

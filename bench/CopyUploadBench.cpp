@@ -1,0 +1,314 @@
+// Copying a large zip to its canonical name and uploading it, against cp + fsync and curl -F on the same machine.
+// Each measured case runs in a child process of its own, so its peak memory is its own; the program's cases run with
+// the application object and a shown window, as in the program.
+//
+//   copy_upload_bench [--size-mib N] [--rounds N]
+//
+// The test file lives in a private folder under $TMPDIR (or /tmp) and is removed at the end.
+#include <fcntl.h>
+#include <netinet/in.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "Application.h"
+#include "Form.h"
+#include "IdHTTP.h"
+#include "IdMultiPartFormDataStream.h"
+#include "SysUtils.h"
+
+extern char** environ;
+
+namespace {
+
+constexpr double kCopyTimeGoal = 1.5;       // times cp + fsync
+constexpr double kUploadTimeGoal = 1.05;    // times curl -F
+constexpr long kMemoryGoalKiB = 16 * 1024;  // peak growth, for the copy and for the upload
+
+struct Outcome {
+  double seconds = 0;
+  long peakGrowthKiB = -1;  // -1: not measured (another program did the work)
+  bool ok = false;
+  char note[200] = {};
+};
+
+double Now() {
+  return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
+}
+
+long StatusKiB(const char* field) {
+  std::ifstream status("/proc/self/status");
+  std::string line;
+  const size_t n = std::strlen(field);
+  while (std::getline(status, line))
+    if (line.compare(0, n, field) == 0) return std::atol(line.c_str() + n + 1);
+  return -1;
+}
+
+// Sets the peak back to the present size, so that what follows is measured from here.
+long ResetPeakKiB() {
+  std::ofstream("/proc/self/clear_refs") << "5";
+  return StatusKiB("VmHWM");
+}
+
+// Runs one case in a child and reads back what it measured.
+Outcome InChild(const std::function<Outcome()>& measure) {
+  int fds[2];
+  if (::pipe(fds) != 0) std::abort();
+  const pid_t pid = ::fork();
+  if (pid == 0) {
+    ::close(fds[0]);
+    Outcome o;
+    try {
+      o = measure();
+    } catch (const std::exception& e) {
+      std::snprintf(o.note, sizeof o.note, "%s", e.what());
+      o.ok = false;
+    }
+    if (::write(fds[1], &o, sizeof o) != static_cast<ssize_t>(sizeof o)) ::_exit(2);
+    ::_exit(0);
+  }
+  ::close(fds[1]);
+  Outcome o;
+  std::snprintf(o.note, sizeof o.note, "the case's process died");
+  if (::read(fds[0], &o, sizeof o) != static_cast<ssize_t>(sizeof o)) o.ok = false;
+  ::close(fds[0]);
+  ::waitpid(pid, nullptr, 0);
+  return o;
+}
+
+int Run(const std::vector<std::string>& args) {
+  std::vector<char*> argv;
+  for (const auto& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+  argv.push_back(nullptr);
+  pid_t pid;
+  if (::posix_spawnp(&pid, argv[0], nullptr, nullptr, argv.data(), environ) != 0) return -1;
+  int status = 0;
+  ::waitpid(pid, &status, 0);
+  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+bool Fsync(const std::string& path) {
+  const int fd = ::open(path.c_str(), O_RDONLY);
+  if (fd < 0) return false;
+  const bool ok = ::fsync(fd) == 0;
+  ::close(fd);
+  return ok;
+}
+
+void MakeSourceFile(const std::string& path, size_t bytes) {
+  std::vector<char> block(1 << 20);
+  std::mt19937_64 random(42);
+  for (size_t i = 0; i < block.size(); i += 8) {
+    const uint64_t v = random();
+    std::memcpy(&block[i], &v, 8);
+  }
+  const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+  for (size_t done = 0; done < bytes;) {
+    block[0] = static_cast<char>(done >> 20);  // no two blocks alike
+    const size_t n = std::min(block.size(), bytes - done);
+    if (::write(fd, block.data(), n) != static_cast<ssize_t>(n)) std::abort();
+    done += n;
+  }
+  ::fsync(fd);
+  ::close(fd);
+}
+
+// A local sink: reads each request whole, throws the body away, and answers "Ok" when the body had the announced
+// length. Answers "100 Continue" to a client that waits for it.
+pid_t StartSink(int& port) {
+  const int listener = ::socket(AF_INET, SOCK_STREAM, 0);
+  sockaddr_in address{};
+  address.sin_family = AF_INET;
+  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  socklen_t length = sizeof address;
+  if (::bind(listener, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 || ::listen(listener, 8) != 0 ||
+      ::getsockname(listener, reinterpret_cast<sockaddr*>(&address), &length) != 0)
+    std::abort();
+  port = ntohs(address.sin_port);
+  const pid_t pid = ::fork();
+  if (pid != 0) {
+    ::close(listener);
+    return pid;
+  }
+  std::vector<char> buffer(1 << 20);
+  for (;;) {
+    const int c = ::accept(listener, nullptr, nullptr);
+    if (c < 0) continue;
+    std::string head;
+    ssize_t n = 0;
+    while (head.find("\r\n\r\n") == std::string::npos && (n = ::read(c, buffer.data(), 4096)) > 0)
+      head.append(buffer.data(), n);
+    const size_t end = head.find("\r\n\r\n");
+    if (end == std::string::npos) {
+      ::close(c);
+      continue;
+    }
+    std::string lower = head.substr(0, end);
+    std::transform(lower.begin(), lower.end(), lower.begin(), ::tolower);
+    const size_t at = lower.find("content-length:");
+    const long long announced = at == std::string::npos ? 0 : std::atoll(lower.c_str() + at + 15);
+    if (lower.find("expect: 100-continue") != std::string::npos) {
+      const char* go = "HTTP/1.1 100 Continue\r\n\r\n";
+      if (::write(c, go, std::strlen(go)) < 0) {
+      }
+    }
+    long long received = static_cast<long long>(head.size() - end - 4);
+    while (received < announced && (n = ::read(c, buffer.data(), buffer.size())) > 0) received += n;
+    const std::string body = received == announced ? "Ok" : "Short";
+    const std::string reply =
+        "HTTP/1.1 200 OK\r\nContent-Type: text/html\r\nContent-Length: " + std::to_string(body.size()) +
+        "\r\nConnection: close\r\n\r\n" + body;
+    if (::write(c, reply.data(), reply.size()) < 0) {
+    }
+    ::shutdown(c, SHUT_WR);
+    while (::read(c, buffer.data(), buffer.size()) > 0) {
+    }
+    ::close(c);
+  }
+}
+
+// The program's side of a case: the application object and a shown window, as in the program.
+Outcome AsTheProgram(const std::function<bool(std::string&)>& work) {
+  int argc = 1;
+  char name[] = "copy_upload_bench";
+  char* argv[] = {name, nullptr};
+  TApplication app(argc, argv);
+  TForm window;
+  window.SetClientSize(870, 520);
+  window.Show();
+  ProcessPendingMessages();
+  Outcome o;
+  const long before = ResetPeakKiB();
+  const double start = Now();
+  std::string note;
+  o.ok = work(note);
+  o.seconds = Now() - start;
+  o.peakGrowthKiB = StatusKiB("VmHWM") - before;
+  std::snprintf(o.note, sizeof o.note, "%s", note.c_str());
+  return o;
+}
+
+double Median(std::vector<double> v) {
+  std::sort(v.begin(), v.end());
+  return v[v.size() / 2];
+}
+
+const char* Verdict(bool met) {
+  return met ? "met" : "NOT MET";
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  size_t sizeMiB = 1024;
+  int rounds = 3;
+  for (int i = 1; i + 1 < argc; i += 2) {
+    if (std::strcmp(argv[i], "--size-mib") == 0) sizeMiB = std::strtoul(argv[i + 1], nullptr, 10);
+    if (std::strcmp(argv[i], "--rounds") == 0) rounds = std::max(1, std::atoi(argv[i + 1]));
+  }
+  ::setenv("QT_QPA_PLATFORM", "offscreen", 0);
+  ::signal(SIGPIPE, SIG_IGN);
+
+  const char* tmp = std::getenv("TMPDIR");
+  std::string folderTemplate = std::string(tmp && *tmp ? tmp : "/tmp") + "/copy_upload_bench.XXXXXX";
+  if (!::mkdtemp(folderTemplate.data())) {
+    std::perror("mkdtemp");
+    return 1;
+  }
+  const std::string folder = folderTemplate;
+  const std::string source = folder + "/meujogo.zip";
+  const std::string copied = folder + "/Quest.zip";
+  const std::string copiedByCp = folder + "/Quest-cp.zip";
+  std::printf("file: %zu MiB in %s\n", sizeMiB, folder.c_str());
+  MakeSourceFile(source, sizeMiB << 20);
+
+  int port = 0;
+  const pid_t sink = StartSink(port);
+  const std::string url =
+      "http://127.0.0.1:" + std::to_string(port) + "/marobel/dravn/putarq.php?Pfx=Quest&Arq=Quest.zip";
+
+  std::vector<double> cpTimes, copyTimes, curlTimes, uploadTimes;
+  long copyGrowth = 0, uploadGrowth = 0;
+  bool allOk = true;
+  for (int round = 0; round < rounds; ++round) {
+    std::remove(copiedByCp.c_str());
+    std::remove(copied.c_str());
+    Outcome cp = InChild([&] {
+      Outcome o;
+      const double start = Now();
+      o.ok = Run({"cp", source, copiedByCp}) == 0 && Fsync(copiedByCp);
+      o.seconds = Now() - start;
+      return o;
+    });
+    Outcome copy = InChild([&] {
+      return AsTheProgram([&](std::string&) {
+        CopyFileOverwrite(source, copied);
+        return std::filesystem::file_size(copied) == std::filesystem::file_size(source);
+      });
+    });
+    std::remove(copiedByCp.c_str());
+    std::remove(copied.c_str());
+    Outcome curl = InChild([&] {
+      Outcome o;
+      const double start = Now();
+      o.ok = Run({"curl", "-s", "-f", "-o", "/dev/null", "-F", "Img=@" + source + ";type=image/jpg", url}) == 0;
+      o.seconds = Now() - start;
+      return o;
+    });
+    Outcome upload = InChild([&] {
+      return AsTheProgram([&](std::string& note) {
+        TIdHTTP http;
+        TIdMultiPartFormDataStream body;
+        body.AddFile("Img", source, "image/jpg");
+        note = http.Post(url, body);
+        return note == "Ok";
+      });
+    });
+    for (const Outcome* o : {&cp, &copy, &curl, &upload})
+      if (!o->ok) {
+        std::printf("round %d: a case failed: %s\n", round + 1, o->note);
+        allOk = false;
+      }
+    cpTimes.push_back(cp.seconds);
+    copyTimes.push_back(copy.seconds);
+    curlTimes.push_back(curl.seconds);
+    uploadTimes.push_back(upload.seconds);
+    copyGrowth = std::max(copyGrowth, copy.peakGrowthKiB);
+    uploadGrowth = std::max(uploadGrowth, upload.peakGrowthKiB);
+    std::printf("round %d: cp+fsync %.3f s, copy %.3f s, curl -F %.3f s, upload %.3f s\n", round + 1, cp.seconds,
+                copy.seconds, curl.seconds, upload.seconds);
+  }
+
+  ::kill(sink, SIGTERM);
+  ::waitpid(sink, nullptr, 0);
+  std::filesystem::remove_all(folder);
+
+  const double copyRatio = Median(copyTimes) / Median(cpTimes);
+  const double uploadRatio = Median(uploadTimes) / Median(curlTimes);
+  std::printf("\nmedians of %d rounds, %zu MiB:\n", rounds, sizeMiB);
+  std::printf("copy:   program %.3f s, cp + fsync %.3f s, ratio %.2f (goal <= %.2f: %s)\n", Median(copyTimes),
+              Median(cpTimes), copyRatio, kCopyTimeGoal, Verdict(copyRatio <= kCopyTimeGoal));
+  std::printf("        peak memory growth %.1f MiB (goal <= %.0f MiB: %s)\n", copyGrowth / 1024.0,
+              kMemoryGoalKiB / 1024.0, Verdict(copyGrowth <= kMemoryGoalKiB));
+  std::printf("upload: program %.3f s, curl -F %.3f s, ratio %.2f (goal <= %.2f: %s)\n", Median(uploadTimes),
+              Median(curlTimes), uploadRatio, kUploadTimeGoal, Verdict(uploadRatio <= kUploadTimeGoal));
+  std::printf("        peak memory growth %.1f MiB (goal flat, <= %.0f MiB: %s)\n", uploadGrowth / 1024.0,
+              kMemoryGoalKiB / 1024.0, Verdict(uploadGrowth <= kMemoryGoalKiB));
+  return allOk ? 0 : 1;
+}

@@ -1,0 +1,187 @@
+// Writing and copying a whole file the way a direct write would land, without ever leaving it half written where that
+// can be avoided.
+#include <fcntl.h>
+#include <limits.h>
+#include <sys/sendfile.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <memory>
+#include <string>
+
+#include "Busy.h"
+#include "SysUtils.h"
+
+namespace {
+
+// Large enough that the kernel copies at full speed, small enough that the window paints between pieces.
+constexpr size_t kCopyPiece = 8u << 20;
+constexpr size_t kBufferedPiece = 1u << 20;
+
+// The file that a write to path reaches: a symbolic link is followed to the file it names, which may not exist yet.
+std::string WriteTarget(std::string path) {
+  for (int hops = 0; hops < 40; ++hops) {
+    struct stat st;
+    if (::lstat(path.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) return path;
+    std::string link(PATH_MAX, '\0');
+    const ssize_t n = ::readlink(path.c_str(), link.data(), link.size());
+    if (n <= 0) return path;
+    link.resize(n);
+    if (link[0] != '/') link = path.substr(0, path.rfind('/') + 1) + link;
+    path = std::move(link);
+  }
+  return path;  // a loop of links: opening it fails as a direct write would
+}
+
+struct Descriptor {
+  int fd;
+  ~Descriptor() {
+    if (fd >= 0) ::close(fd);
+  }
+};
+
+bool WriteAll(int fd, const char* bytes, size_t size) {
+  while (size > 0) {
+    const ssize_t n = ::write(fd, bytes, size);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return false;
+    bytes += n;
+    size -= n;
+  }
+  return true;
+}
+
+mode_t NewFileMode() {
+  const mode_t mask = ::umask(0);
+  ::umask(mask);
+  return 0666 & ~mask;
+}
+
+// The new contents of one file while they are written. Commit puts them in place; without it the old file stays as
+// it was, unless the bytes had to go straight into it.
+class FileReplacement {
+ public:
+  // False when a direct write would fail.
+  bool Open(const std::string& path) {
+    target_ = WriteTarget(path);
+    struct stat old;
+    const bool exists = ::stat(target_.c_str(), &old) == 0;
+    if (exists) {
+      if (S_ISDIR(old.st_mode)) return false;
+      // Whatever forbids a direct write forbids this one: permissions, a read-only file system, a busy program file.
+      const int probe = ::open(target_.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
+      if (probe < 0) return false;
+      ::close(probe);
+    }
+    // A rename would part the file from its other names and, for someone else's file, make it ours.
+    const bool renameKeepsTheFile = !exists || (S_ISREG(old.st_mode) && old.st_nlink == 1);
+    if (renameKeepsTheFile && OpenTemporary(exists ? &old : nullptr)) return true;
+    fd_ = ::open(target_.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+    return fd_ >= 0;
+  }
+
+  int Descriptor() const { return fd_; }
+
+  bool Commit() {
+    bool ok = ::fsync(fd_) == 0;
+    ok = ::close(fd_) == 0 && ok;
+    fd_ = -1;
+    if (ok && !temp_.empty()) ok = ::rename(temp_.c_str(), target_.c_str()) == 0;
+    if (ok) temp_.clear();
+    return ok;
+  }
+
+  ~FileReplacement() {
+    if (fd_ >= 0) ::close(fd_);
+    if (!temp_.empty()) ::unlink(temp_.c_str());
+  }
+
+ private:
+  bool OpenTemporary(const struct stat* old) {
+    std::string temp = target_ + ".XXXXXX";
+    const int fd = ::mkstemp(temp.data());
+    if (fd < 0) return false;
+    temp_ = std::move(temp);
+    fd_ = fd;
+    // The owner first: changing it clears the set-id bits that the mode then puts back.
+    if (old && (old->st_uid != ::geteuid() || old->st_gid != ::getegid()) &&
+        ::fchown(fd, old->st_uid, old->st_gid) != 0) {
+      ::close(fd_);
+      fd_ = -1;
+      ::unlink(temp_.c_str());
+      temp_.clear();
+      return false;
+    }
+    ::fchmod(fd, old ? old->st_mode & 07777 : NewFileMode());
+    return true;
+  }
+
+  std::string target_;
+  std::string temp_;  // empty once renamed, or when the bytes go straight into the target
+  int fd_ = -1;
+};
+
+// Copies from one open file to another until the end of the source, in the kernel where it can, painting the window
+// between pieces. False when a read or a write fails.
+bool CopyBytes(int in, int out) {
+  enum class Way { CopyRange, SendFile, Buffered } way = Way::CopyRange;
+  std::unique_ptr<char[]> buffer;
+  off_t written = 0, flushed = 0;
+  for (;;) {
+    KeepPainting();
+    ssize_t n = -1;
+    switch (way) {
+      case Way::CopyRange:
+        n = ::copy_file_range(in, nullptr, out, nullptr, kCopyPiece, 0);
+        break;
+      case Way::SendFile:
+        n = ::sendfile(out, in, nullptr, kCopyPiece);
+        break;
+      case Way::Buffered:
+        if (!buffer) buffer = std::make_unique<char[]>(kBufferedPiece);
+        n = ::read(in, buffer.get(), kBufferedPiece);
+        if (n > 0 && !WriteAll(out, buffer.get(), n)) return false;
+        break;
+    }
+    if (n == 0) return true;
+    if (n > 0) {
+      // Each piece goes to the disk while the next one is copied, so the closing flush is short and the window
+      // paints during all of it; the flush at the end still makes sure of every byte.
+      ::sync_file_range(out, written, n, SYNC_FILE_RANGE_WRITE);
+      if (written > flushed)
+        ::sync_file_range(out, flushed, written - flushed,
+                          SYNC_FILE_RANGE_WAIT_BEFORE | SYNC_FILE_RANGE_WRITE | SYNC_FILE_RANGE_WAIT_AFTER);
+      flushed = written;
+      written += n;
+      continue;
+    }
+    if (errno == EINTR) continue;
+    // A file system or kernel that cannot copy between these two files this way says so; the next way goes on from
+    // where this one stopped.
+    const bool unsupported = errno == EXDEV || errno == EINVAL || errno == ENOSYS || errno == EOPNOTSUPP;
+    if (!unsupported || way == Way::Buffered) return false;
+    way = way == Way::CopyRange ? Way::SendFile : Way::Buffered;
+  }
+}
+
+}  // namespace
+
+void WriteFileBytes(const AnsiString& path, std::string_view bytes) {
+  FileReplacement file;
+  if (!file.Open(FileSystemName(path)) || !WriteAll(file.Descriptor(), bytes.data(), bytes.size()) || !file.Commit())
+    RaiseCreateFileError(path);
+}
+
+void CopyFileOverwrite(const AnsiString& from, const AnsiString& to) {
+  const TBusyWindow busy;
+  const Descriptor in{::open(FileSystemName(from).c_str(), O_RDONLY | O_CLOEXEC)};
+  struct stat source, target;
+  if (in.fd < 0 || ::fstat(in.fd, &source) != 0 || !S_ISREG(source.st_mode)) RaiseCopyFileError(from, to);
+  if (::stat(FileSystemName(to).c_str(), &target) == 0 && target.st_dev == source.st_dev &&
+      target.st_ino == source.st_ino)
+    return;  // two names of one file
+  FileReplacement file;
+  if (!file.Open(FileSystemName(to)) || !CopyBytes(in.fd, file.Descriptor()) || !file.Commit())
+    RaiseCopyFileError(from, to);
+}

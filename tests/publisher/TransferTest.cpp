@@ -1,0 +1,168 @@
+// The window while a request runs: it keeps painting, drops what the user does meanwhile, still closes, and the run
+// keeps to the game it started with; a file that shrinks while it is sent fails at once.
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <chrono>
+#include <filesystem>
+
+#include "Application.h"
+#include "PublishingFixture.h"
+
+using standin::Reply;
+using namespace std::chrono_literals;
+
+namespace {
+
+const char* const kDone = "Publica\xE7\xE3o completa do jogo foi um sucesso!!!";
+
+class PaintCounter : public QObject {
+ public:
+  bool counting = false;
+  int paints = 0;
+  bool eventFilter(QObject*, QEvent* event) override {
+    if (counting && event->type() == QEvent::Paint) ++paints;
+    return false;
+  }
+};
+
+void PostClick(QWidget* widget, Qt::MouseButton button) {
+  const QPointF at(3, 3), global = widget->mapToGlobal(QPoint(3, 3));
+  QCoreApplication::postEvent(widget, new QMouseEvent(QEvent::MouseButtonPress, at, global, button, button, {}));
+  QCoreApplication::postEvent(widget, new QMouseEvent(QEvent::MouseButtonRelease, at, global, button, {}, {}));
+}
+
+void PostKey(QWidget* widget, int key) {
+  QCoreApplication::postEvent(widget, new QKeyEvent(QEvent::KeyPress, key, Qt::NoModifier));
+  QCoreApplication::postEvent(widget, new QKeyEvent(QEvent::KeyRelease, key, Qt::NoModifier));
+}
+
+}  // namespace
+
+class TransferTest : public PublishingTest {
+ protected:
+  void SetUp() override {
+    PublishingTest::SetUp();
+    const std::vector<AnsiString> pictures = {"capa.jpg", "b1.png", "ban2.gif", "b3.jpg", "b4.jpg"};
+    for (int i = 0; i < 5; ++i) WriteFile(Game(pictures[i]), "P" + std::to_string(i));
+    SetSlots(pictures);
+    WriteFile(Game("Quest.rel"), "Relat\xF3rio");
+    WriteFile(Game("meujogo.zip"), "ZIP-NOVO");
+    WriteFile(Game("outro.zip"), "ZIP-OUTRO");
+    service->AddGame("Quest", "Ana_Maria");  // a scripted data reply registers nothing
+  }
+  void Publish() {
+    EnterUploadPage();
+    ChooseZip("meujogo.zip");
+    ClickOn(form->Publicar);
+  }
+  // The presentation data is on its way and its reply not yet in.
+  bool DataRequestWaits() const {
+    return service->RequestCount() == 1 && form->Msg->Caption() == "Atualizando dados do jogo...";
+  }
+};
+
+TEST_F(TransferTest, TheWindowKeepsPaintingDuringARequestAndDropsWhatArrivesMeanwhile) {
+  service->QueueReply("putddj.php", Reply::Stalling(1000ms, "Ok"));
+  PaintCounter counter;
+  form->Msg->Impl().widget->installEventFilter(&counter);
+  bool posted = false;
+  WhilePending duringTheRequest([&] {
+    counter.counting = DataRequestWaits();
+    if (!counter.counting) return;
+    form->Msg->Impl().widget->update();  // as a window moved over it would ask
+    if (posted) return;
+    posted = true;
+    PostClick(form->btAdvs->Impl().widget, Qt::LeftButton);   // "selecionar"
+    PostClick(form->Label36->Impl().widget, Qt::LeftButton);  // "anterior"
+    PostClick(form->btFim->Impl().widget, Qt::RightButton);
+    QWidget* zips = form->Zips->Impl().widget;
+    PostKey(zips, Qt::Key_Up);
+    PostKey(zips, Qt::Key_Down);
+  });
+  Publish();
+  ProcessPendingMessages();
+  ProcessPendingMessages();
+
+  EXPECT_TRUE(posted);
+  // The request waits a second: at ten frames a second that is ten paints, and some slack for a busy machine.
+  EXPECT_GE(counter.paints, 5);
+  EXPECT_EQ(service->RequestCount(), 8u);
+  EXPECT_EQ(form->Msg->Caption(), kDone);
+  // Nothing that was clicked or pressed meanwhile reached its control, then or later.
+  EXPECT_EQ(form->Abok1->PageIndex(), PageUpload);
+  EXPECT_FALSE(form->Publicar->Visible());
+  EXPECT_EQ(form->lbZip->Caption(), "");
+  EXPECT_EQ(form->Defs->Items()[ZipLine], "meujogo.zip");
+}
+
+TEST_F(TransferTest, ALeftClickOnTheCloseButtonStopsARequestAtOnceAndEndsTheProgram) {
+  int argc = 0;
+  TApplication app(argc, nullptr);
+  service->QueueReply("putddj.php", Reply::Stalling(3000ms, "Ok"));
+  bool rightClickEnded = true;
+  bool clicked = false;
+  WhilePending duringTheRequest([&] {
+    if (clicked || !DataRequestWaits()) return;
+    clicked = true;
+    ClickOn(form->btFim, false);
+    rightClickEnded = app.Terminated();
+    ClickOn(form->btFim);
+  });
+  const auto start = std::chrono::steady_clock::now();
+  Publish();
+  const auto took = std::chrono::steady_clock::now() - start;
+
+  EXPECT_TRUE(clicked);
+  EXPECT_FALSE(rightClickEnded);
+  EXPECT_TRUE(app.Terminated());
+  EXPECT_LT(took, 2000ms);  // the reply would have taken three seconds
+  EXPECT_EQ(service->RequestCount(), 1u);
+  EXPECT_TRUE(MessageBoxRecorder::Take().empty());
+  EXPECT_FALSE(form->G1->Visible());
+  EXPECT_EQ(form->Led->Brush().Color, clMaroon);
+}
+
+TEST_F(TransferTest, TheRunKeepsToTheGameItStartedWith) {
+  MakeGame("Outro");
+  const AnsiString otherDir = product / "Outro/";
+  service->QueueReply("putddj.php", Reply::Stalling(300ms, "Ok"));
+  WhilePending duringTheRequest([&] {
+    if (!DataRequestWaits() || GameName == "Outro") return;
+    GameName = "Outro";  // whatever changed the chosen game, the run goes on with its own
+    GameDir = otherDir;
+  });
+  Publish();
+  EXPECT_EQ(form->Msg->Caption(), kDone);
+  const auto requests = service->Requests();
+  ASSERT_EQ(requests.size(), 8u);
+  for (const auto& r : requests) EXPECT_EQ(r.Param("Pfx"), "Quest") << r.Script;
+  EXPECT_EQ(requests[1].Parts.at(0).FileName, Game("Quest0.jpg"));
+  EXPECT_EQ(requests[7].Parts.at(0).Bytes, "ZIP-NOVO");
+  EXPECT_EQ(ReadFile(Game("Quest.zip")), "ZIP-NOVO");
+  EXPECT_FALSE(std::filesystem::exists(product / "Outro/Outro.pub"));
+  EXPECT_FALSE(std::filesystem::exists(product / "Outro/Quest.zip"));
+}
+
+TEST_F(TransferTest, AFileThatShrinksWhileItIsSentFailsAtOnceWithTheReadError) {
+  const std::string zip = Game("Quest.zip");
+  WriteFile(zip, "");
+  std::filesystem::resize_file(zip, 32u << 20);  // more than the connection takes in before the window paints
+  form->Http.ReadTimeout = 5000;                 // a stalled upload would fail here, later and otherwise
+  bool shrunk = false;
+  WhilePending duringTheRequest([&] {
+    if (shrunk) return;
+    shrunk = true;
+    std::filesystem::resize_file(zip, 1000);
+  });
+  AnsiString reply = "unchanged";
+  const auto start = std::chrono::steady_clock::now();
+  try {
+    form->UploadFile("Quest.zip", reply);
+    ADD_FAILURE() << "no error";
+  } catch (const EReadError& e) {
+    EXPECT_EQ(e.Message, "Stream read error");
+  }
+  EXPECT_TRUE(shrunk);
+  EXPECT_LT(std::chrono::steady_clock::now() - start, 2000ms);
+  EXPECT_EQ(reply, "");
+}
