@@ -5,9 +5,6 @@
 #include "Online.h"
 #include "Unit1pub.h"
 
-int32_t AllowedGames = 0;
-int32_t PublishedGames = 0;
-
 void TForm1::BuildAccountPage(TPage* page) {
   const TFont caption = MakeFont("Arial", 16, 0, clGray);
   const TFont intro = MakeFont("Arial", 19, 0, TextGrey);
@@ -65,9 +62,6 @@ void TForm1::BuildAccountPage(TPage* page) {
   Lbx2 = MakeLabel(page, "Lbx2", 150, 338, "", MakeFont("Arial", 19, 0, clNavy));
   Lbx2->Hide();
 }
-
-AnsiString ServiceUrl = PUBLISHER_SERVICE_URL;
-AnsiString DonationUrl = PUBLISHER_DONATION_URL;
 
 AnsiString ServiceRequestUrl(const AnsiString& base, const char* script,
                              std::initializer_list<std::pair<const char*, AnsiString>> values) {

@@ -6,11 +6,6 @@
 
 namespace {
 
-// The publication file of a new game: 16 lines, 80 bytes with their line ends.
-constexpr const char* kInitialLines[] = {
-    "1.0", "", "", "", "", "", "", "000000", "202020", "C0C0C0", "808080", "Este é o seu jogo...", "0", "", "", "",
-};
-
 // A folder is a game when it holds these four files, tested in this order.
 constexpr const char* kMarkerExtensions[] = {".ini", ".rgs", ".obx", ".obz"};
 
@@ -47,11 +42,11 @@ void TForm1::BuildGamesPage(TPage* page) {
 }
 
 AnsiString TForm1::PublicationPath() const {
-  return GameDir + GameName + ".pub";
+  return TPublication::PathFor(GameDir, GameName);
 }
 
 void TForm1::SavePublication() {
-  Defs->Items().SaveToFile(PublicationPath());
+  Publication().Save(PublicationPath());
 }
 
 void TForm1::ListGames() {
@@ -66,7 +61,7 @@ void TForm1::ListGames() {
 void TForm1::GamesClick(TObject*) {
   const AnsiString name = Games->Items().Get(Games->ItemIndex());
   const AnsiString dir = ExeDir + name + PathDelim;
-  const AnsiString path = dir + name + ".pub";
+  const AnsiString path = TPublication::PathFor(dir, name);
   // An existing file is read before anything changes, so that a file that cannot be read leaves the earlier game
   // chosen with its own lines, and no later save can write them into this game's file.
   std::optional<std::string> stored;
@@ -76,11 +71,12 @@ void TForm1::GamesClick(TObject*) {
   Lb1->SetCaption(GameName);
   GameDir = dir;
   Lbx1->Show();
-  if (!stored) {
-    Defs->Items().Clear();
-    for (const char* line : kInitialLines) Defs->Items().Add(line);
+  TPublication publication = Publication();
+  if (stored) {
+    publication.LoadText(*stored);
+  } else {
+    publication.Reset();
     SavePublication();
-    stored = ReadFileBytes(path);
+    publication.Load(path);
   }
-  Defs->Items().SetText(*stored);
 }

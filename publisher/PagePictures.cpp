@@ -17,16 +17,23 @@ bool Contains(const AnsiString& text, const char* part) {
   return text.find(part) != AnsiString::npos;
 }
 
-TImage* MakePicture(TForm1& form, TWinControl* page, const char* name, int left, int top, int width, int height) {
-  auto* image = form.Make<TImage>(page, name);
+// Points the list at the game folder and reads it again from disk, which also clears its selection.
+void RefreshList(TFileListBox* list, const AnsiString& gameDir) {
+  list->Directory = gameDir;
+  list->Update();
+}
+
+}  // namespace
+
+TImage* TForm1::MakePicture(TWinControl* page, const char* name, int left, int top, int width, int height) {
+  auto* image = Make<TImage>(page, name);
   image->SetBounds(left, top, width, height);
   image->SetStretch(true);
   return image;
 }
 
-TFileListBox* MakePictureList(TForm1& form, TWinControl* page, const char* name, int left, int top, int width,
-                              int height) {
-  auto* list = form.Make<TFileListBox>(page, name);
+TFileListBox* TForm1::MakePictureList(TWinControl* page, const char* name, int left, int top, int width, int height) {
+  auto* list = Make<TFileListBox>(page, name);
   list->SetBounds(left, top, width, height);
   list->SetColor(ListGrey);
   list->SetFont(MakeFont("Arial", 16, 0, clWindowText));
@@ -36,8 +43,8 @@ TFileListBox* MakePictureList(TForm1& form, TWinControl* page, const char* name,
 }
 
 // The name of a chosen picture, under it.
-TLabel* MakeNameLabel(TForm1& form, TWinControl* page, const char* name, int left, int top, int width) {
-  auto* label = form.Make<TLabel>(page, name);
+TLabel* TForm1::MakeNameLabel(TWinControl* page, const char* name, int left, int top, int width) {
+  auto* label = Make<TLabel>(page, name);
   label->SetAutoSize(false);
   label->SetBounds(left, top, width, 22);
   label->SetColor(NameGrey);
@@ -45,9 +52,9 @@ TLabel* MakeNameLabel(TForm1& form, TWinControl* page, const char* name, int lef
   return label;
 }
 
-TLabel* MakeWrappedLabel(TForm1& form, TWinControl* page, const char* name, int left, int top, int width, int height,
-                         const AnsiString& caption, const TFont& font) {
-  auto* label = form.Make<TLabel>(page, name);
+TLabel* TForm1::MakeWrappedLabel(TWinControl* page, const char* name, int left, int top, int width, int height,
+                                 const AnsiString& caption, const TFont& font) {
+  auto* label = Make<TLabel>(page, name);
   label->SetTransparent(true);
   label->SetAutoSize(false);
   label->SetWordWrap(true);
@@ -57,49 +64,41 @@ TLabel* MakeWrappedLabel(TForm1& form, TWinControl* page, const char* name, int 
   return label;
 }
 
-// Points the list at the game folder and reads it again from disk, which also clears its selection.
-void RefreshList(TFileListBox* list) {
-  list->Directory = GameDir;
-  list->Update();
-}
-
 // Shows a stored choice; a name whose file is gone leaves the picture empty.
-void ShowStoredPicture(TForm1& form, const AnsiString& name, TImage* image) {
+void TForm1::ShowStoredPicture(const AnsiString& name, TImage* image) {
   if (name.empty()) return;
   if (FileExists(GameDir + name))
-    form.LoadPicture(name, image);
+    LoadPicture(name, image);
   else
     image->ClearPicture();
 }
 
 // Shows the list's selected name in the slot's picture, stores it in the slot's line and saves the publication file;
 // label, when given, names the choice. A picture that cannot be shown as PNG stops it before anything is stored.
-void ChoosePicture(TForm1& form, TFileListBox* list, TImage* image, int line, TLabel* label) {
+void TForm1::ChoosePicture(TFileListBox* list, TImage* image, int slot, TLabel* label) {
   // The entry is the bare name: cutting a joined path at ":" or a backslash would break names that hold them here.
   const AnsiString name = list->FileName();
-  form.LoadPicture(name, image);
-  form.Defs->Items().Put(line, name);
+  LoadPicture(name, image);
+  Publication().SetPicture(slot, name);
   if (label) label->SetCaption(name);
-  form.SavePublication();
+  SavePublication();
 }
-
-}  // namespace
 
 void TForm1::BuildPicturePages(TPage* banners, TPage* banAux) {
   const TFont instruction = MakeFont("Arial", 19, 0, TextGrey);
 
-  Img0 = MakePicture(*this, banners, "Img0", 0, 0, 300, 400);
-  Label17 = MakeWrappedLabel(*this, banners, "Label17", 310, 12, 296, 49,
+  Img0 = MakePicture(banners, "Img0", 0, 0, 300, 400);
+  Label17 = MakeWrappedLabel(banners, "Label17", 310, 12, 296, 49,
                              "Selecione a imagem principal da publicação (300 x 400)...", instruction);
-  ImgFig0 = MakePictureList(*this, banners, "ImgFig0", 310, 65, 206, 336);
+  ImgFig0 = MakePictureList(banners, "ImgFig0", 310, 65, 206, 336);
   ImgFig0->OnClick = Bind(this, &TForm1::ImgFig0Click);
   ImgFig0->OnDblClick = Bind(this, &TForm1::ImgFig0DblClick);
-  Imgx0 = MakePicture(*this, banners, "Imgx0", 525, 65, 75, 100);
+  Imgx0 = MakePicture(banners, "Imgx0", 525, 65, 75, 100);
   Imgx0->OnClick = Bind(this, &TForm1::Imgx0Click);
-  Label13 = MakeWrappedLabel(*this, banners, "Label13", 525, 177, 206, 69,
+  Label13 = MakeWrappedLabel(banners, "Label13", 525, 177, 206, 69,
                              "Clique duplo na listagem ou clique na figura acima para selecionar.",
                              MakeFont("Arial", 16, fsItalic, TextGrey));
-  lbImg0 = MakeNameLabel(*this, banners, "lbImg0", 525, 265, 186);
+  lbImg0 = MakeNameLabel(banners, "lbImg0", 525, 265, 186);
 
   Label18 = MakeLabel(banAux, "Label18", 10, 12, "Selecione os 4 banners auxiliares do jogo (200 x 100):", instruction);
   TImage** pictures[] = {&Img1, &Img2, &Img3, &Img4};
@@ -110,9 +109,9 @@ void TForm1::BuildPicturePages(TPage* banners, TPage* banAux) {
   for (int k = 0; k < 4; ++k) {
     const int left = 185 * k;
     const AnsiString digit = IntToStr(k + 1);
-    *pictures[k] = MakePicture(*this, banAux, ("Img" + digit).c_str(), left, 65, 180, 92);
-    *names[k] = MakeNameLabel(*this, banAux, ("lbImg" + digit).c_str(), left, 160, 180);
-    *lists[k] = MakePictureList(*this, banAux, ("ImgFig" + digit).c_str(), left, 195, 160, 210);
+    *pictures[k] = MakePicture(banAux, ("Img" + digit).c_str(), left, 65, 180, 92);
+    *names[k] = MakeNameLabel(banAux, ("lbImg" + digit).c_str(), left, 160, 180);
+    *lists[k] = MakePictureList(banAux, ("ImgFig" + digit).c_str(), left, 195, 160, 210);
     (*lists[k])->OnClick = Bind(this, handlers[k]);
   }
   SetTabOrder({ImgFig1, ImgFig2, ImgFig3, ImgFig4});
@@ -153,9 +152,9 @@ void TForm1::LoadPicture(const AnsiString& FileName, TImage* Image) {
 
 void TForm1::EnterBanners() {
   Img0->ClearPicture();
-  RefreshList(ImgFig0);
-  lbImg0->SetCaption(Defs->Items().Get(MainPictureLine));
-  ShowStoredPicture(*this, Defs->Items().Get(MainPictureLine), Img0);
+  RefreshList(ImgFig0, GameDir);
+  lbImg0->SetCaption(Publication().Picture(0));
+  ShowStoredPicture(Publication().Picture(0), Img0);
 }
 
 void TForm1::EnterBanAux() {
@@ -165,10 +164,10 @@ void TForm1::EnterBanAux() {
   for (TImage* picture : pictures) picture->ClearPicture();
   // Every list and name is set before the first banner is loaded.
   for (int k = 0; k < 4; ++k) {
-    RefreshList(lists[k]);
-    names[k]->SetCaption(Defs->Items().Get(BannerLine1 + k));
+    RefreshList(lists[k], GameDir);
+    names[k]->SetCaption(Publication().Picture(k + 1));
   }
-  for (int k = 0; k < 4; ++k) ShowStoredPicture(*this, Defs->Items().Get(BannerLine1 + k), pictures[k]);
+  for (int k = 0; k < 4; ++k) ShowStoredPicture(Publication().Picture(k + 1), pictures[k]);
 }
 
 void TForm1::ImgFig0Click(TObject*) {
@@ -176,26 +175,26 @@ void TForm1::ImgFig0Click(TObject*) {
 }
 
 void TForm1::ImgFig0DblClick(TObject*) {
-  ChoosePicture(*this, ImgFig0, Img0, MainPictureLine, lbImg0);
+  ChoosePicture(ImgFig0, Img0, 0, lbImg0);
 }
 
 void TForm1::Imgx0Click(TObject*) {
   // The name selected now, not the one last previewed; the caption keeps the earlier choice.
-  ChoosePicture(*this, ImgFig0, Img0, MainPictureLine, nullptr);
+  ChoosePicture(ImgFig0, Img0, 0, nullptr);
 }
 
 void TForm1::ImgFig1Click(TObject*) {
-  ChoosePicture(*this, ImgFig1, Img1, BannerLine1, lbImg1);
+  ChoosePicture(ImgFig1, Img1, 1, lbImg1);
 }
 
 void TForm1::ImgFig2Click(TObject*) {
-  ChoosePicture(*this, ImgFig2, Img2, BannerLine2, lbImg2);
+  ChoosePicture(ImgFig2, Img2, 2, lbImg2);
 }
 
 void TForm1::ImgFig3Click(TObject*) {
-  ChoosePicture(*this, ImgFig3, Img3, BannerLine3, lbImg3);
+  ChoosePicture(ImgFig3, Img3, 3, lbImg3);
 }
 
 void TForm1::ImgFig4Click(TObject*) {
-  ChoosePicture(*this, ImgFig4, Img4, BannerLine4, lbImg4);
+  ChoosePicture(ImgFig4, Img4, 4, lbImg4);
 }

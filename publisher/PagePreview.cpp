@@ -1,4 +1,6 @@
 // Step 7: the presentation card, its four colours, and the palette that picks them.
+#include <stdexcept>
+
 #include "Binding.h"
 #include "ColourText.h"
 #include "Look.h"
@@ -6,11 +8,9 @@
 #include "TabOrder.h"
 #include "Unit1pub.h"
 
-namespace {
-
 // One of the card's four colours: its line, its hex box, its swatch, and the part of the card it paints (the card's
 // fill and outline, or a label's text).
-struct ColourRole {
+struct TColourRole {
   PublicationLine line;
   TEdit* box;
   TShape* swatch;
@@ -19,21 +19,10 @@ struct ColourRole {
   const char* fallback;  // shown, applied and sent while the line is empty
 };
 
-ColourRole Background(const TForm1& f) {
-  return {BackgroundColorLine, f.crFnd, f.ShFnd, f.Fnd, nullptr, "D0D0D0"};
-}
-ColourRole TextColour(const TForm1& f) {
-  return {TextColorLine, f.crTxt, f.ShTxt, nullptr, f.Txt, "202020"};
-}
-ColourRole TitleColour(const TForm1& f) {
-  return {TitleColorLine, f.crTit, f.ShTit, nullptr, f.Tit, "000000"};
-}
-ColourRole PriceColour(const TForm1& f) {
-  return {PriceColorLine, f.crPrc, f.shPrc, nullptr, f.Prc, "808080"};
-}
+namespace {
 
 // The card takes the colour from the swatch, so the two never disagree.
-void PaintCard(const ColourRole& role) {
+void PaintCard(const TColourRole& role) {
   const TColor color = role.swatch->Brush().Color;
   if (role.card) {
     role.card->SetPenColor(color);
@@ -41,34 +30,6 @@ void PaintCard(const ColourRole& role) {
   } else {
     role.label->SetFontColor(color);
   }
-}
-
-void ShowStoredColour(const TForm1& f, const ColourRole& role) {
-  AnsiString text = f.Defs->Items().Get(role.line);
-  if (text.empty()) text = role.fallback;
-  role.box->SetText(text);
-  role.swatch->SetBrushColor(PaintedColor(ReadColorText(text)));
-  PaintCard(role);
-}
-
-// A press on a swatch gives its colour the one held in Sh0.
-void ApplyHeldColour(TForm1& f, const ColourRole& role) {
-  const TColor held = f.Sh0->Brush().Color;
-  const AnsiString text = ColorText(held);
-  role.swatch->SetBrushColor(held);
-  role.box->SetText(text);
-  f.Defs->Items().Put(role.line, text);
-  PaintCard(role);
-  f.SavePublication();
-}
-
-// Enter stores the box's text as typed, even when it turns out not to be a colour: the reading raises after that.
-void ConfirmTypedColour(TForm1& f, const ColourRole& role, char key) {
-  if (key != 13) return;
-  f.Defs->Items().Put(role.line, role.box->Text());
-  role.swatch->SetBrushColor(PaintedColor(ReadColorText(f.Defs->Items().Get(role.line))));
-  PaintCard(role);
-  f.SavePublication();
 }
 
 constexpr const char* kPriceText = "Preço R$ 0,00";  // no price is stored or sent
@@ -155,26 +116,64 @@ void TForm1::BuildPreviewPage(TPage* defs) {
 }
 
 void TForm1::EnterDefs() {
-  const struct {
-    PublicationLine line;
-    TImage* image;
-  } pictures[] = {
-      {MainPictureLine, Imagem}, {BannerLine1, Imgx1}, {BannerLine2, Imgx2}, {BannerLine3, Imgx3}, {BannerLine4, Imgx4},
-  };
-  for (const auto& p : pictures) {
-    const AnsiString name = Defs->Items().Get(p.line);
+  TImage* const pictures[PictureSlots] = {Imagem, Imgx1, Imgx2, Imgx3, Imgx4};
+  for (int slot = 0; slot < PictureSlots; ++slot) {
+    const AnsiString name = Publication().Picture(slot);
     if (FileExists(GameDir + name))
-      LoadPicture(name, p.image);
+      LoadPicture(name, pictures[slot]);
     else
-      p.image->ClearPicture();  // the card's colour shows through the empty frame
+      pictures[slot]->ClearPicture();  // the card's colour shows through the empty frame
   }
-  ShowStoredColour(*this, Background(*this));
-  ShowStoredColour(*this, TextColour(*this));
-  Txt->SetCaption(Defs->Items().Get(DescriptionLine));
-  ShowStoredColour(*this, TitleColour(*this));
-  Tit->SetCaption(Defs->Items().Get(TitleLine));
-  ShowStoredColour(*this, PriceColour(*this));
+  ShowStoredColour(BackgroundColorLine);
+  ShowStoredColour(TextColorLine);
+  Txt->SetCaption(Publication().Description());
+  ShowStoredColour(TitleColorLine);
+  Tit->SetCaption(Publication().Title());
+  ShowStoredColour(PriceColorLine);
   Prc->SetCaption(kPriceText);
+}
+
+TColourRole TForm1::ColourRoleOf(PublicationLine line) const {
+  const TColourRole roles[] = {
+      {BackgroundColorLine, crFnd, ShFnd, Fnd, nullptr, "D0D0D0"},
+      {TextColorLine, crTxt, ShTxt, nullptr, Txt, "202020"},
+      {TitleColorLine, crTit, ShTit, nullptr, Tit, "000000"},
+      {PriceColorLine, crPrc, shPrc, nullptr, Prc, "808080"},
+  };
+  for (const TColourRole& role : roles)
+    if (role.line == line) return role;
+  throw std::logic_error("no colour is stored on line " + IntToStr(line));
+}
+
+void TForm1::ShowStoredColour(PublicationLine line) {
+  const TColourRole role = ColourRoleOf(line);
+  AnsiString text = Publication().Line(line);
+  if (text.empty()) text = role.fallback;
+  role.box->SetText(text);
+  role.swatch->SetBrushColor(PaintedColor(ReadColorText(text)));
+  PaintCard(role);
+}
+
+// A press on a swatch gives its colour the one held in Sh0.
+void TForm1::ApplyHeldColour(PublicationLine line) {
+  const TColourRole role = ColourRoleOf(line);
+  const TColor held = Sh0->Brush().Color;
+  const AnsiString text = ColorText(held);
+  role.swatch->SetBrushColor(held);
+  role.box->SetText(text);
+  Publication().SetLine(line, text);
+  PaintCard(role);
+  SavePublication();
+}
+
+// Enter stores the box's text as typed, even when it turns out not to be a colour: the reading raises after that.
+void TForm1::ConfirmTypedColour(PublicationLine line, char key) {
+  if (key != 13) return;
+  const TColourRole role = ColourRoleOf(line);
+  Publication().SetLine(line, role.box->Text());
+  role.swatch->SetBrushColor(PaintedColor(ReadColorText(Publication().Line(line))));
+  PaintCard(role);
+  SavePublication();
 }
 
 AnsiString TForm1::ColorToWebHex(const AnsiString& Text) {
@@ -186,27 +185,27 @@ void TForm1::CoresMouseDown(TObject*, TMouseButton, TShiftState, int X, int Y) {
 }
 
 void TForm1::ShFndMouseDown(TObject*, TMouseButton, TShiftState, int, int) {
-  ApplyHeldColour(*this, Background(*this));
+  ApplyHeldColour(BackgroundColorLine);
 }
 void TForm1::ShTitMouseDown(TObject*, TMouseButton, TShiftState, int, int) {
-  ApplyHeldColour(*this, TitleColour(*this));
+  ApplyHeldColour(TitleColorLine);
 }
 void TForm1::ShTxtMouseDown(TObject*, TMouseButton, TShiftState, int, int) {
-  ApplyHeldColour(*this, TextColour(*this));
+  ApplyHeldColour(TextColorLine);
 }
 void TForm1::shPrcMouseDown(TObject*, TMouseButton, TShiftState, int, int) {
-  ApplyHeldColour(*this, PriceColour(*this));
+  ApplyHeldColour(PriceColorLine);
 }
 
 void TForm1::crFndKeyPress(TObject*, char& Key) {
-  ConfirmTypedColour(*this, Background(*this), Key);
+  ConfirmTypedColour(BackgroundColorLine, Key);
 }
 void TForm1::crTitKeyPress(TObject*, char& Key) {
-  ConfirmTypedColour(*this, TitleColour(*this), Key);
+  ConfirmTypedColour(TitleColorLine, Key);
 }
 void TForm1::crTxtKeyPress(TObject*, char& Key) {
-  ConfirmTypedColour(*this, TextColour(*this), Key);
+  ConfirmTypedColour(TextColorLine, Key);
 }
 void TForm1::crPrcKeyPress(TObject*, char& Key) {
-  ConfirmTypedColour(*this, PriceColour(*this), Key);
+  ConfirmTypedColour(PriceColorLine, Key);
 }

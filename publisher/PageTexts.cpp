@@ -51,8 +51,8 @@ AnsiString TForm1::ReportPath() const {
 }
 
 void TForm1::EnterTexto() {
-  edTit->SetText(Defs->Items().Get(TitleLine));
-  Memo2->SetText(Defs->Items().Get(DescriptionLine));
+  edTit->SetText(Publication().Title());
+  Memo2->SetText(Publication().Description());
 }
 
 void TForm1::EnterRelator() {
@@ -63,7 +63,7 @@ void TForm1::EnterRelator() {
 
 void TForm1::edTitKeyPress(TObject*, char& Key) {
   if (Key != 13) return;
-  Defs->Items().Put(TitleLine, OneLineValue(edTit->Text()));
+  Publication().SetTitle(OneLineValue(edTit->Text()));
   SavePublication();
   Msg->SetCaption("Título gravado.");
   Memo2->SetFocus();
@@ -74,10 +74,10 @@ void TForm1::Memo2KeyPress(TObject*, char& Key) {
   Key = 0;  // a commit puts no line break into the memo
   Memo2->SetWordWrap(false);
   ProcessPendingMessages();
-  Defs->Items().Put(DescriptionLine, OneLineValue(Memo2->Paragraph(0)));
+  Publication().SetDescription(OneLineValue(Memo2->Paragraph(0)));
   Memo2->Clear();
   Memo2->SetWordWrap(true);
-  Memo2->SetText(Defs->Items().Get(DescriptionLine));
+  Memo2->SetText(Publication().Description());
   SavePublication();
   Msg->SetCaption("Descrição gravada.");
   edTit->SetFocus();

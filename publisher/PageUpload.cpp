@@ -9,7 +9,6 @@
 
 namespace {
 
-constexpr int kPictureSlots = 5;
 constexpr int kPublishSteps = 8;  // the data with the names, five pictures, the report, the zip
 
 }  // namespace
@@ -49,7 +48,7 @@ void TForm1::EnterUpload() {
 void TForm1::ZipsClick(TObject*) {
   lbZip->SetCaption(Zips->FileName());
   Publicar->Show();
-  Defs->Items().Put(ZipLine, lbZip->Caption());
+  Publication().SetZipName(lbZip->Caption());
   SavePublication();
 }
 
@@ -58,22 +57,24 @@ void TForm1::CopyGameFile(const AnsiString& Source, const AnsiString& Dest) {
   CopyFileOverwrite(Source, Dest);
 }
 
+// Every run ends alike, also when an exception ends it, so the window never stays looking busy: the bar and the
+// publish picture go, the lamp turns maroon, and publishing again needs a new choice of the zip.
+void TForm1::EndPublishRun() {
+  G1->Hide();
+  Led->SetBrushColor(clMaroon);
+  Publicar->Hide();
+  lbZip->SetCaption("");
+  requestRunning_ = false;
+}
+
 void TForm1::PublicarClick(TObject*) {
   // One request at a time on the shared client: a click handled between the stages would start a run inside this one.
   if (requestRunning_) return;
   requestRunning_ = true;
-  // Every run ends alike, also when an exception ends it, so the window never stays looking busy: the bar and the
-  // publish picture go, the lamp turns maroon, and publishing again needs a new choice of the zip.
   struct Closing {
-    TForm1& form;
-    ~Closing() {
-      form.G1->Hide();
-      form.Led->SetBrushColor(clMaroon);
-      form.Publicar->Hide();
-      form.lbZip->SetCaption("");
-      form.requestRunning_ = false;
-    }
-  } closing{*this};
+    TForm1* form;
+    ~Closing() { form->EndPublishRun(); }
+  } closing{this};
   // Input that arrives during the run is dropped, so nothing changes the game or its files under it.
   const TBusyWindow busy;
   const TPublishedGame game{GameName, GameDir};
@@ -85,15 +86,15 @@ void TForm1::PublicarClick(TObject*) {
   Msg->SetCaption("Atualizando dados do jogo...");
   ProcessPendingMessages();
 
-  TStrings& lines = Defs->Items();
-  for (int slot = 0; slot < kPictureSlots; ++slot) {
-    const AnsiString name = Trim(lines.Get(MainPictureLine + slot));
+  TPublication publication = Publication();
+  for (int slot = 0; slot < PictureSlots; ++slot) {
+    const AnsiString name = Trim(publication.Picture(slot));
     const AnsiString canonical = CanonicalPictureName(game.Name, slot, name);
     if (canonical != name) CopyGameFile(game.Dir + name, game.Dir + canonical);
-    lines.Put(MainPictureLine + slot, canonical);
+    publication.SetPicture(slot, canonical);
     ProcessPendingMessages();
   }
-  lines.SaveToFile(game.Dir + game.Name + ".pub");
+  publication.Save(TPublication::PathFor(game.Dir, game.Name));
 
   AnsiString reply;
   UploadGameData(game, reply);
@@ -102,8 +103,8 @@ void TForm1::PublicarClick(TObject*) {
   Msg->SetCaption("Atualizando as Imagens...");
   bool picturesSent = true;
   int missing = -1;  // the first slot without a picture
-  for (int slot = 0; slot < kPictureSlots; ++slot) {
-    const AnsiString name = lines.Get(MainPictureLine + slot);
+  for (int slot = 0; slot < PictureSlots; ++slot) {
+    const AnsiString name = publication.Picture(slot);
     G1->AddProgress(1);
     ProcessPendingMessages();
     if (name.empty()) {

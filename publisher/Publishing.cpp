@@ -31,32 +31,32 @@ void ShowReplySentence(TLabel* msg, Upload upload, const AnsiString& reply) {
   }
 }
 
-// Every publishing request signs with the sign-in boxes; without both nothing is sent.
-bool SignInFilled(TForm1& form) {
-  if (form.lgNome->Text().empty()) {
-    form.Msg->SetCaption("Informe o seu nome!");
-    return false;
-  }
-  if (form.lgSenha->Text().empty()) {
-    form.Msg->SetCaption("Informe a sua senha!");
-    return false;
-  }
-  return true;
-}
-
-AnsiString UserName(TForm1& form) {
-  return ReplaceAll(form.lgNome->Text(), ' ', '_');
+// The name as the service knows it: typed blanks become "_".
+AnsiString UserName(const AnsiString& typedName) {
+  return ReplaceAll(typedName, ' ', '_');
 }
 
 // The address of a file request: the values' bytes are percent-encoded, so that a "&", "#", "+"
 // or "%" in a name reaches the service as part of its value.
-AnsiString FileRequestUrl(TForm1& form, const TPublishedGame& game, const char* script, const AnsiString& fileName) {
-  return ServiceRequestUrl(
-      ServiceUrl, script,
-      {{"Pfx", game.Name}, {"Arq", fileName}, {"Nome", UserName(form)}, {"Senha", form.lgSenha->Text()}});
+AnsiString FileRequestUrl(const TPublishedGame& game, const char* script, const AnsiString& fileName,
+                          const AnsiString& typedName, const AnsiString& password) {
+  return ServiceRequestUrl(ServiceUrl, script,
+                           {{"Pfx", game.Name}, {"Arq", fileName}, {"Nome", UserName(typedName)}, {"Senha", password}});
 }
 
 }  // namespace
+
+bool TForm1::SignInFilled() {
+  if (lgNome->Text().empty()) {
+    Msg->SetCaption("Informe o seu nome!");
+    return false;
+  }
+  if (lgSenha->Text().empty()) {
+    Msg->SetCaption("Informe a sua senha!");
+    return false;
+  }
+  return true;
+}
 
 void TForm1::SetUploadHeaders() {
   TIdHTTPRequest& request = Http.Request();
@@ -86,21 +86,21 @@ void TForm1::UploadText(const AnsiString& FileName, AnsiString& Reply) {
 
 void TForm1::UploadGameData(const TPublishedGame& game, AnsiString& Reply) {
   Reply.clear();
-  if (!SignInFilled(*this)) return;
+  if (!SignInFilled()) return;
   const AnsiString title = ReplaceAll(edTit->Text(), ' ', '_');
   TIdMultiPartFormDataStream body;
   SetUploadHeaders();
   body.AddFormField("Txt", Memo2->Text());
-  const TStrings& lines = Defs->Items();
+  const TPublication publication = Publication();
   const AnsiString url = ServiceRequestUrl(ServiceUrl, "putddj.php",
                                            {{"Pfx", game.Name},
-                                            {"Nome", UserName(*this)},
+                                            {"Nome", UserName(lgNome->Text())},
                                             {"Senha", lgSenha->Text()},
-                                            {"Img0", lines.Get(MainPictureLine)},
-                                            {"Img1", lines.Get(BannerLine1)},
-                                            {"Img2", lines.Get(BannerLine2)},
-                                            {"Img3", lines.Get(BannerLine3)},
-                                            {"Img4", lines.Get(BannerLine4)},
+                                            {"Img0", publication.Picture(0)},
+                                            {"Img1", publication.Picture(1)},
+                                            {"Img2", publication.Picture(2)},
+                                            {"Img3", publication.Picture(3)},
+                                            {"Img4", publication.Picture(4)},
                                             {"CrTit", ColorToWebHex(crTit->Text())},
                                             {"CrTxt", ColorToWebHex(crTxt->Text())},
                                             {"CrFnd", ColorToWebHex(crFnd->Text())},
@@ -113,23 +113,23 @@ void TForm1::UploadGameData(const TPublishedGame& game, AnsiString& Reply) {
 
 void TForm1::UploadFile(const TPublishedGame& game, const AnsiString& FileName, AnsiString& Reply) {
   Reply.clear();
-  if (!SignInFilled(*this)) return;
+  if (!SignInFilled()) return;
   TIdMultiPartFormDataStream body;
   // The service takes the part's file name as it stands: the whole local path.
   body.AddFile("Img", game.Dir + FileName, "image/jpg");
   SetUploadHeaders();
-  Reply = Http.Post(FileRequestUrl(*this, game, "putarq.php", FileName), body);
+  Reply = Http.Post(FileRequestUrl(game, "putarq.php", FileName, lgNome->Text(), lgSenha->Text()), body);
   ShowReplySentence(Msg, Upload::File, Reply);
 }
 
 void TForm1::UploadText(const TPublishedGame& game, const AnsiString& FileName, AnsiString& Reply) {
   Reply.clear();
-  if (!SignInFilled(*this)) return;
+  if (!SignInFilled()) return;
   TIdMultiPartFormDataStream body;
   SetUploadHeaders();
   TStringList text;
   text.LoadFromFile(game.Dir + FileName);
   body.AddFormField("Txt", text.Text());
-  Reply = Http.Post(FileRequestUrl(*this, game, "puttxt.php", FileName), body);
+  Reply = Http.Post(FileRequestUrl(game, "puttxt.php", FileName, lgNome->Text(), lgSenha->Text()), body);
   ShowReplySentence(Msg, Upload::Text, Reply);
 }

@@ -5,11 +5,17 @@
 #include "Busy.h"
 #include "Drawings.h"
 
+TForm1* Form1 = nullptr;
 AnsiString ExeDir;
 AnsiString GameName;
 AnsiString GameDir;
-
-TForm1* Form1 = nullptr;
+int32_t AllowedGames = 0;
+int32_t PublishedGames = 0;
+int DragX = 0;
+int DragY = 0;
+bool DragActive = false;
+AnsiString ServiceUrl = PUBLISHER_SERVICE_URL;
+AnsiString DonationUrl = PUBLISHER_DONATION_URL;
 
 TForm1::TForm1() {
   Form1 = this;

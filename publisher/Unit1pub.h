@@ -10,19 +10,27 @@
 #include "ListBox.h"
 #include "Memo.h"
 #include "Notebook.h"
+#include "Publication.h"
 #include "Shape.h"
 
-// Module-level values of the window's unit.
-extern AnsiString ExeDir;    // the product folder, ending with the separator
-extern AnsiString GameName;  // the chosen game; empty until one is chosen
-extern AnsiString GameDir;   // ExeDir + GameName + separator
+class TForm1;
+struct TColourRole;
+
+// The window's module values, in one place.
+extern TForm1* Form1;        // the one window; set while it exists
+extern AnsiString ExeDir;    // the product folder, ending with the separator; set once at start-up
+extern AnsiString GameName;  // the chosen game's folder name; empty until the first choice
+extern AnsiString GameDir;   // ExeDir + GameName + separator; set by every choice
+// The account's counts from its last "Ok" reply, kept for the run. Nothing here reads them: the web service itself
+// refuses a game beyond the account's limit.
 extern int32_t AllowedGames;
-extern int DragX;  // where the drag of the window began, in the background picture's coordinates
+extern int32_t PublishedGames;
+// The drag of the window by its background: where it began, in the background picture's coordinates, and whether
+// a button is still held.
+extern int DragX;
 extern int DragY;
 extern bool DragActive;
-extern int32_t PublishedGames;
-
-// Settings of the build: where the web service's scripts lie, and the donation page.
+// Settings of the build: the folder address of the web service's scripts, and the donation page.
 extern AnsiString ServiceUrl;
 extern AnsiString DonationUrl;
 
@@ -39,26 +47,6 @@ enum WizardPage {
   PageRelator = 8,
   PageDefs = 9,
   PageUpload = 10,
-};
-
-// Lines of the publication file.
-enum PublicationLine {
-  VersionLine = 0,
-  TitleLine = 1,
-  MainPictureLine = 2,
-  BannerLine1 = 3,
-  BannerLine2 = 4,
-  BannerLine3 = 5,
-  BannerLine4 = 6,
-  TitleColorLine = 7,
-  TextColorLine = 8,
-  BackgroundColorLine = 9,
-  PriceColorLine = 10,
-  DescriptionLine = 11,
-  ReservedLine12 = 12,
-  ReservedLine13 = 13,
-  ZipLine = 14,
-  ReservedLine15 = 15,
 };
 
 // The game that a publish run sends, taken once at the run's start.
@@ -235,6 +223,8 @@ class TForm1 : public TForm {
   // Game search and publication file.
   void ListGames();
   void GamesClick(TObject* Sender);
+  // The chosen game's publication file: its lines by name, held in `Defs`.
+  TPublication Publication() const { return TPublication(Defs->Items()); }
   AnsiString PublicationPath() const;
   void SavePublication();
 
@@ -298,6 +288,23 @@ class TForm1 : public TForm {
   void BuildPicturePages(TPage* banners, TPage* banAux);
   void BuildPreviewPage(TPage* defs);
   void BuildUploadPage(TPage* upload);
+  TImage* MakePicture(TWinControl* page, const char* name, int left, int top, int width, int height);
+  TFileListBox* MakePictureList(TWinControl* page, const char* name, int left, int top, int width, int height);
+  TLabel* MakeNameLabel(TWinControl* page, const char* name, int left, int top, int width);
+  TLabel* MakeWrappedLabel(TWinControl* page, const char* name, int left, int top, int width, int height,
+                           const AnsiString& caption, const TFont& font);
+  // A stored picture shown in its frame, and a picture chosen from a list into its slot.
+  void ShowStoredPicture(const AnsiString& name, TImage* image);
+  void ChoosePicture(TFileListBox* list, TImage* image, int slot, TLabel* label);
+  // The card's colours: the controls of the colour stored on a line, and what a swatch press and a confirmed box do.
+  TColourRole ColourRoleOf(PublicationLine line) const;
+  void ShowStoredColour(PublicationLine line);
+  void ApplyHeldColour(PublicationLine line);
+  void ConfirmTypedColour(PublicationLine line, char key);
+  // Every publishing request signs with the sign-in boxes; without both nothing is sent.
+  bool SignInFilled();
+  // What every publish run leaves behind, also one that an exception ends.
+  void EndPublishRun();
   // The publishing requests for a given game; the public ones send the chosen game.
   void UploadGameData(const TPublishedGame& game, AnsiString& Reply);
   void UploadFile(const TPublishedGame& game, const AnsiString& FileName, AnsiString& Reply);
@@ -313,8 +320,6 @@ class TForm1 : public TForm {
   TLabel* MakeLabel(TWinControl* parent, const AnsiString& name, int left, int top, const AnsiString& caption,
                     const TFont& font);
 };
-
-extern TForm1* Form1;
 
 // The address of a request to the web service, the values' bytes percent-encoded so that the service gets exactly
 // what was typed; the callers turn the name's spaces into "_" first.

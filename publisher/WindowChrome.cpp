@@ -4,10 +4,6 @@
 #include "Shell.h"
 #include "Unit1pub.h"
 
-int DragX = 0;
-int DragY = 0;
-bool DragActive = false;
-
 void TForm1::ImpMouseDown(TObject*, TMouseButton, TShiftState, int X, int Y) {
   DragX = X;
   DragY = Y;

@@ -134,7 +134,7 @@ TEST_F(ColoursTest, StoredColourLinesAreShownAsTheyAreOrByTheirFallback) {
     lines[c.role.line] = c.stored;
     Open(lines);
     ExpectColour(c.role, c.shown, c.color, c.name);
-    EXPECT_EQ(form->Defs->Items()[c.role.line], c.stored) << c.name;
+    EXPECT_EQ(form->Publication().Line(c.role.line), c.stored) << c.name;
     EXPECT_EQ(Pub(), Joined(lines)) << c.name;
   }
 }
@@ -262,7 +262,7 @@ TEST_F(ColoursTest, ASwatchPressBeforeAnyPickAppliesWhite) {
   for (const Role& r : kRoles) {
     Press(Swatch(r), Qt::RightButton);
     ExpectColour(r, "FFFFFF", clWhite, "pressed");
-    EXPECT_EQ(form->Defs->Items()[r.line], "FFFFFF") << r.name;
+    EXPECT_EQ(form->Publication().Line(r.line), "FFFFFF") << r.name;
     EXPECT_EQ(FileLine(r.line), "FFFFFF") << r.name;
   }
 }
@@ -302,7 +302,7 @@ TEST_F(ColoursTest, EnterConfirmsATypedColourExactlyAsTyped) {
     TypeText(Box(c.role), c.typed);
     PressKey(Box(c.role), Qt::Key_Return);
     ExpectColour(c.role, c.typed, c.color, c.name);
-    EXPECT_EQ(form->Defs->Items()[c.role.line], c.typed) << c.name;
+    EXPECT_EQ(form->Publication().Line(c.role.line), c.typed) << c.name;
     EXPECT_EQ(FileLine(c.role.line), c.typed) << c.name;
     EXPECT_TRUE(Box(c.role)->Focused()) << c.name;
   }
@@ -315,7 +315,7 @@ TEST_F(ColoursTest, ARejectedTextStaysInMemoryUntilTheNextSave) {
   form->crFnd->SetText("");
   PressKey(form->crFnd, Qt::Key_Return);
   EXPECT_EQ(MessageBoxRecorder::Take(), std::vector<AnsiString>{"'$' is not a valid integer value"});
-  EXPECT_EQ(form->Defs->Items()[BackgroundColorLine], "");
+  EXPECT_EQ(form->Publication().Line(BackgroundColorLine), "");
   EXPECT_EQ(FileLine(BackgroundColorLine), "C0C0C0");
   EXPECT_EQ(form->ShFnd->Brush().Color, clSilver);
   EXPECT_EQ(Card(kBackground), clSilver);
@@ -331,7 +331,7 @@ TEST_F(ColoursTest, OtherKeysOnlyEditTheBox) {
   TypeText(form->crTit, "12");
   PressKey(form->crTit, Qt::Key_Backspace);
   EXPECT_EQ(form->crTit->Text(), "0000001");
-  EXPECT_EQ(form->Defs->Items()[TitleColorLine], "000000");
+  EXPECT_EQ(form->Publication().Line(TitleColorLine), "000000");
   EXPECT_EQ(form->ShTit->Brush().Color, clBlack);
   EXPECT_EQ(Pub(), Joined(NewFileLines()));
 
@@ -359,7 +359,7 @@ TEST_F(ColoursTest, AColourThatCannotBeSavedStaysOnScreen) {
   EXPECT_EQ(MessageBoxRecorder::Take(),
             std::vector<AnsiString>{"Cannot create file " + product.Path() + "/Alfa/Alfa.pub"});
   ExpectColour(kBackground, "FFFFFF", clWhite, "unsaved");
-  EXPECT_EQ(form->Defs->Items()[BackgroundColorLine], "FFFFFF");
+  EXPECT_EQ(form->Publication().Line(BackgroundColorLine), "FFFFFF");
   EXPECT_EQ(FileLine(BackgroundColorLine), "C0C0C0");
 }
 

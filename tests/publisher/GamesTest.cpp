@@ -50,8 +50,8 @@ TEST_F(PublisherTest, ChoosingAGameCreatesItsEightyByteFile) {
   const std::string bytes = ReadFile(product / "Alfa/Alfa.pub");
   EXPECT_EQ(bytes.size(), 80u);
   EXPECT_EQ(bytes, kNewFile);
-  EXPECT_EQ(form->Defs->Items().Count(), 16);
-  EXPECT_EQ(form->Defs->Items()[DescriptionLine], "Este \xE9 o seu jogo...");
+  EXPECT_EQ(form->Publication().Count(), 16);
+  EXPECT_EQ(form->Publication().Description(), "Este \xE9 o seu jogo...");
 }
 
 TEST_F(PublisherTest, ChoosingAgainLoadsAndChoosingAnotherLeavesTheFirstFileAlone) {
@@ -62,7 +62,7 @@ TEST_F(PublisherTest, ChoosingAgainLoadsAndChoosingAnotherLeavesTheFirstFileAlon
   ChooseGame("Alfa");
   ChooseGame("Alfa");
   EXPECT_EQ(ReadFile(product / "Alfa/Alfa.pub"), kNewFile);
-  EXPECT_EQ(form->Defs->Items().Count(), 16);
+  EXPECT_EQ(form->Publication().Count(), 16);
 
   ChooseGame("beta");
   EXPECT_EQ(Lines(form->Defs->Items()), (std::vector<AnsiString>{"1.0", "Titulo B"}));
@@ -103,7 +103,7 @@ TEST_F(PublisherTest, LineEndsAndLengthsRoundTrip) {
   WriteFile(product / "Alfa/Alfa.pub", lf);
   ClickOn(form->btAdvs);
   ChooseGame("Alfa");
-  EXPECT_EQ(form->Defs->Items()[15], "l15");
+  EXPECT_EQ(form->Publication().Line(ReservedLine15), "l15");
   form->SavePublication();
   std::string crlf;
   for (int i = 0; i < 16; ++i) crlf += "l" + std::to_string(i) + "\r\n";
@@ -112,8 +112,8 @@ TEST_F(PublisherTest, LineEndsAndLengthsRoundTrip) {
   for (int i = 0; i < 20; ++i) twenty += (i == 3 ? std::string(6000, 'x') : "v" + std::to_string(i)) + "\r\n";
   WriteFile(product / "Alfa/Alfa.pub", twenty);
   ChooseGame("Alfa");
-  EXPECT_EQ(form->Defs->Items().Count(), 20);
-  form->Defs->Items().Put(TitleLine, "novo");
+  EXPECT_EQ(form->Publication().Count(), 20);
+  form->Publication().SetTitle("novo");
   form->SavePublication();
   std::string expected = twenty;
   expected.replace(expected.find("v1\r\n"), 4, "novo\r\n");
@@ -128,7 +128,7 @@ TEST_F(PublisherTest, AClickWithNoSelectionChangesNothing) {
   RunGuarded([&] { form->GamesClick(form->Games); });
   EXPECT_EQ(MessageBoxRecorder::Take(), std::vector<AnsiString>{"List index out of bounds (-1)"});
   EXPECT_EQ(GameName, "Alfa");
-  EXPECT_EQ(form->Defs->Items().Count(), 16);
+  EXPECT_EQ(form->Publication().Count(), 16);
 }
 
 TEST_F(PublisherTest, AFileThatCannotBeCreatedIsReported) {
@@ -140,7 +140,7 @@ TEST_F(PublisherTest, AFileThatCannotBeCreatedIsReported) {
             std::vector<AnsiString>{"Cannot create file " + product.Path() + "/Alfa/Alfa.pub"});
   EXPECT_EQ(GameName, "Alfa");
   EXPECT_TRUE(form->Lbx1->Visible());
-  EXPECT_EQ(form->Defs->Items().Count(), 16);
+  EXPECT_EQ(form->Publication().Count(), 16);
 }
 
 TEST_F(PublisherTest, AFileThatCannotBeReadKeepsTheEarlierChoice) {
@@ -156,7 +156,7 @@ TEST_F(PublisherTest, AFileThatCannotBeReadKeepsTheEarlierChoice) {
   EXPECT_EQ(GameName, "Alfa");
   EXPECT_EQ(GameDir, product.Path() + "/Alfa/");
   EXPECT_EQ(form->Lb1->Caption(), "Alfa");
-  EXPECT_EQ(form->Defs->Items().Count(), 16);
+  EXPECT_EQ(form->Publication().Count(), 16);
 }
 
 TEST_F(PublisherTest, AShortFileLoadsAsItIsAndAMissingLineIsReported) {
@@ -164,7 +164,7 @@ TEST_F(PublisherTest, AShortFileLoadsAsItIsAndAMissingLineIsReported) {
   WriteFile(product / "Alfa/Alfa.pub", "1.0\r\nT\r\n");
   ClickOn(form->btAdvs);
   ChooseGame("Alfa");
-  EXPECT_EQ(form->Defs->Items().Count(), 2);
+  EXPECT_EQ(form->Publication().Count(), 2);
   ClickOn(form->Lbx1);
   form->Label7->Show();
   // Each page that reads a line the file lacks stops its set-up there; the page is still shown.
@@ -190,7 +190,7 @@ TEST_F(PublisherTest, ASaveThatFailsLeavesTheStoredFileWhole) {
   MakeGame("Alfa");
   ClickOn(form->btAdvs);
   ChooseGame("Alfa");
-  form->Defs->Items().Put(TitleLine, std::string(200, 't'));
+  form->Publication().SetTitle(std::string(200, 't'));
   {
     const FileSizeLimit limit(100);
     try {

@@ -61,7 +61,7 @@ class PicturesTest : public ChosenGameTest {
     form->Abok1->SetPageIndex(PageAdvents);
     form->Abok1->SetPageIndex(page);
   }
-  void Store(int line, const AnsiString& name) { form->Defs->Items().Put(line, name); }
+  void Store(PublicationLine line, const AnsiString& name) { form->Publication().SetLine(line, name); }
   // A line of the publication file on disk.
   AnsiString Saved(int line) {
     TStringList lines;
@@ -229,7 +229,7 @@ TEST_F(PicturesTest, ArrowKeysInABannerListChooseEveryPicturePassed) {
   for (const auto& s : steps) {
     EXPECT_EQ(Shown(form->Img1), s.width) << s.name;
     EXPECT_EQ(form->lbImg1->Caption(), s.name);
-    EXPECT_EQ(form->Defs->Items()[BannerLine1], s.name);
+    EXPECT_EQ(form->Publication().Picture(1), s.name);
     EXPECT_EQ(Saved(BannerLine1), s.name);
     PressKey(form->ImgFig1, Qt::Key_Down);
   }
@@ -248,7 +248,7 @@ TEST_F(PicturesTest, MovingThroughTheMainListOnlyPreviews) {
   EXPECT_EQ(Shown(form->Imgx0), 42);
   EXPECT_EQ(Shown(form->Img0), 0);
   EXPECT_EQ(form->lbImg0->Caption(), "");
-  EXPECT_EQ(form->Defs->Items()[MainPictureLine], "");
+  EXPECT_EQ(form->Publication().Picture(0), "");
   EXPECT_EQ(Saved(MainPictureLine), "");
 }
 
@@ -261,7 +261,7 @@ TEST_F(PicturesTest, ADoubleClickChoosesTheMainPicture) {
   EXPECT_EQ(Shown(form->Imgx0), 42);
   EXPECT_EQ(Shown(form->Img0), 42);
   EXPECT_EQ(form->lbImg0->Caption(), "b.gif");
-  EXPECT_EQ(form->Defs->Items()[MainPictureLine], "b.gif");
+  EXPECT_EQ(form->Publication().Picture(0), "b.gif");
   EXPECT_EQ(Saved(MainPictureLine), "b.gif");
   EXPECT_EQ(form->Msg->Caption(), "antes");
 }
@@ -278,13 +278,13 @@ TEST_F(PicturesTest, ClickingThePreviewChoosesTheNameSelectedNow) {
   EXPECT_EQ(form->lbImg0->Caption(), "a.jpg");  // the caption keeps the earlier choice
 
   // Entering again clears the selection: the preview still shows b.gif, but a click on it stores no name.
-  form->Defs->Items().Put(MainPictureLine, "a.jpg");
+  form->Publication().SetPicture(0, "a.jpg");
   GoTo(PageBanners);
   ClickOn(form->Imgx0);
   EXPECT_EQ(Shown(form->Imgx0), 42);
   EXPECT_EQ(Shown(form->Img0), 41);
   EXPECT_EQ(form->lbImg0->Caption(), "a.jpg");
-  EXPECT_EQ(form->Defs->Items()[MainPictureLine], "");
+  EXPECT_EQ(form->Publication().Picture(0), "");
   EXPECT_EQ(Saved(MainPictureLine), "");
 }
 
@@ -312,7 +312,7 @@ TEST_F(PicturesTest, APngThatCannotBeReadLeavesThePreviousChoice) {
   EXPECT_EQ(MessageBoxRecorder::Take(), (std::vector<AnsiString>{"Error Reading File!"}));
   EXPECT_EQ(Shown(form->Img2), 41);
   EXPECT_EQ(form->lbImg2->Caption(), "ok.jpg");
-  EXPECT_EQ(form->Defs->Items()[BannerLine2], "ok.jpg");
+  EXPECT_EQ(form->Publication().Picture(2), "ok.jpg");
   EXPECT_EQ(Saved(BannerLine2), "ok.jpg");
 }
 

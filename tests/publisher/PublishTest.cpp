@@ -87,7 +87,7 @@ TEST_F(PublishTest, ACompleteRunSendsEverythingUnderCanonicalNames) {
 
   EXPECT_EQ(Slots(), kCanonical);
   EXPECT_EQ(SavedSlots(), kCanonical);
-  EXPECT_EQ(form->Defs->Items()[ZipLine], "meujogo.zip");
+  EXPECT_EQ(form->Publication().ZipName(), "meujogo.zip");
   EXPECT_EQ(form->Msg->Caption(), kDone);
   ExpectIdle("complete run");
 }

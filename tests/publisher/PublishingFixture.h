@@ -21,12 +21,12 @@ class PublishingTest : public ServiceTest {
 
   std::string Game(const std::string& name) const { return product / "Quest/" + name; }
   void SetSlots(const std::vector<AnsiString>& names) {
-    for (size_t i = 0; i < names.size(); ++i) form->Defs->Items().Put(MainPictureLine + static_cast<int>(i), names[i]);
+    for (size_t i = 0; i < names.size(); ++i) form->Publication().SetPicture(static_cast<int>(i), names[i]);
     form->SavePublication();
   }
   std::vector<AnsiString> Slots() const {
     std::vector<AnsiString> names;
-    for (int line = MainPictureLine; line <= BannerLine4; ++line) names.push_back(form->Defs->Items()[line]);
+    for (int slot = 0; slot < PictureSlots; ++slot) names.push_back(form->Publication().Picture(slot));
     return names;
   }
   void EnterUploadPage() {

@@ -16,7 +16,7 @@ TEST_F(TextsTest, EnterStoresTheTitleTrimmedAndMovesToTheDescription) {
   GoTo(PageTexto);
   TypeText(form->edTit, "  A Caverna  ");
   PressKey(form->edTit, Qt::Key_Return);
-  EXPECT_EQ(form->Defs->Items()[TitleLine], "A Caverna");
+  EXPECT_EQ(form->Publication().Title(), "A Caverna");
   EXPECT_EQ(form->edTit->Text(), "  A Caverna  ");
   EXPECT_EQ(form->Msg->Caption(), "T\xEDtulo gravado.");
   EXPECT_TRUE(form->Memo2->Focused());
@@ -24,7 +24,7 @@ TEST_F(TextsTest, EnterStoresTheTitleTrimmedAndMovesToTheDescription) {
 
   form->edTit->SetText("");
   PressKey(form->edTit, Qt::Key_Return);
-  EXPECT_EQ(form->Defs->Items()[TitleLine], "");
+  EXPECT_EQ(form->Publication().Title(), "");
 }
 
 TEST_F(TextsTest, AnAccentedTitleIsStoredAsWindowsBytes) {
@@ -45,7 +45,7 @@ TEST_F(TextsTest, APastedLineBreakDoesNotSplitTheFile) {
   GoTo(PageTexto);
   form->edTit->SetText("um\r\ndois");
   PressKey(form->edTit, Qt::Key_Return);
-  EXPECT_EQ(form->Defs->Items()[TitleLine], "um  dois");
+  EXPECT_EQ(form->Publication().Title(), "um  dois");
   TStringList lines;
   lines.SetText(Pub());
   EXPECT_EQ(lines.Count(), 16);
@@ -57,18 +57,18 @@ TEST_F(TextsTest, EnterStoresTheWholeFirstParagraphAndDropsTheRest) {
   form->Memo2->SetText(first + "\r\nSegundo par\xE1grafo");
   PressKey(form->Memo2, Qt::Key_Return);
   const std::string stored = Trim(first);
-  EXPECT_EQ(form->Defs->Items()[DescriptionLine], stored);
+  EXPECT_EQ(form->Publication().Description(), stored);
   EXPECT_EQ(form->Memo2->Text(), stored);
   EXPECT_TRUE(form->Memo2->WordWrap());
   EXPECT_EQ(form->Msg->Caption(), "Descri\xE7\xE3o gravada.");
   EXPECT_TRUE(form->edTit->Focused());
 
   PressKey(form->Memo2, Qt::Key_Return);  // again: the same paragraph
-  EXPECT_EQ(form->Defs->Items()[DescriptionLine], stored);
+  EXPECT_EQ(form->Publication().Description(), stored);
 
   form->Memo2->SetText("\r\nresto");
   PressKey(form->Memo2, Qt::Key_Return);
-  EXPECT_EQ(form->Defs->Items()[DescriptionLine], "");
+  EXPECT_EQ(form->Publication().Description(), "");
   EXPECT_EQ(form->Memo2->Text(), "");
 }
 
@@ -76,7 +76,7 @@ TEST_F(TextsTest, CtrlEnterCommitsNothing) {
   GoTo(PageTexto);
   form->Memo2->SetText("texto");
   PressKey(form->Memo2, Qt::Key_Return, Qt::ControlModifier);
-  EXPECT_EQ(form->Defs->Items()[DescriptionLine], "Este \xE9 o seu jogo...");
+  EXPECT_EQ(form->Publication().Description(), "Este \xE9 o seu jogo...");
   EXPECT_EQ(form->Msg->Caption(), "");
 }
 

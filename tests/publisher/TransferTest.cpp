@@ -92,7 +92,7 @@ TEST_F(TransferTest, TheWindowKeepsPaintingDuringARequestAndDropsWhatArrivesMean
   EXPECT_EQ(form->Abok1->PageIndex(), PageUpload);
   EXPECT_FALSE(form->Publicar->Visible());
   EXPECT_EQ(form->lbZip->Caption(), "");
-  EXPECT_EQ(form->Defs->Items()[ZipLine], "meujogo.zip");
+  EXPECT_EQ(form->Publication().ZipName(), "meujogo.zip");
 }
 
 TEST_F(TransferTest, ALeftClickOnTheCloseButtonStopsARequestAtOnceAndEndsTheProgram) {

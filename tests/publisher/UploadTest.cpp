@@ -69,7 +69,7 @@ TEST_F(UploadTest, EveryVisitStartsWithoutAChoiceAndListsTheFolderAfresh) {
   EXPECT_EQ(Lines(form->Zips->Items()), (std::vector<AnsiString>{"novo.zip", "Quest.zip"}));
   EXPECT_EQ(form->lbZip->Caption(), "");
   EXPECT_FALSE(form->Publicar->Visible());
-  EXPECT_EQ(form->Defs->Items()[ZipLine], "Quest.zip");  // kept, though not shown again
+  EXPECT_EQ(form->Publication().ZipName(), "Quest.zip");  // kept, though not shown again
 
   std::remove(Game("Quest.zip").c_str());
   std::remove(Game("novo.zip").c_str());
@@ -80,7 +80,7 @@ TEST_F(UploadTest, EveryVisitStartsWithoutAChoiceAndListsTheFolderAfresh) {
 
 TEST_F(UploadTest, TheDataPostCarriesThePresentationAsTheBoxesHoldIt) {
   SetSlots({"Quest0.jpg", "Quest1.png", "Quest2.gif", "Quest3.jpg", "Quest4.bmp"});
-  form->Defs->Items().Put(TitleLine, "T\xEDtulo antigo");
+  form->Publication().SetTitle("T\xEDtulo antigo");
   form->edTit->SetText("A  Grande Caverna");  // typed, not yet confirmed
   form->Memo2->SetText("Primeira linha\r\nSegunda");
   form->crTit->SetText("112233");

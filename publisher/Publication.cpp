@@ -1,0 +1,14 @@
+#include "Publication.h"
+
+namespace {
+
+constexpr const char* kInitialLines[] = {
+    "1.0", "", "", "", "", "", "", "000000", "202020", "C0C0C0", "808080", "Este é o seu jogo...", "0", "", "", "",
+};
+
+}  // namespace
+
+void TPublication::Reset() {
+  lines_.Clear();
+  for (const char* line : kInitialLines) lines_.Add(line);
+}
