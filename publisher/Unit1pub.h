@@ -224,7 +224,7 @@ class TForm1 : public TForm {
   void ListGames();
   void GamesClick(TObject* Sender);
   // The chosen game's publication file: its lines by name, held in `Defs`.
-  TPublication Publication() const { return TPublication(Defs->Items()); }
+  TPublication Publication() { return TPublication(Defs->Items()); }
   AnsiString PublicationPath() const;
   void SavePublication();
 
