@@ -9,13 +9,20 @@
 
 namespace {
 
-// Far beyond any picture the window shows, yet they bound what a hostile file can make the decode allocate.
-constexpr png_uint_32 kMaxPictureSide = 100000;
+// Far beyond any picture the window shows, yet they bound what a hostile file can make the decode allocate. The
+// picture's own size is held to the platform's picture budget.
 constexpr png_uint_32 kMaxCachedChunks = 1000;
 constexpr png_alloc_size_t kMaxChunkBytes = 8 * 1024 * 1024;
 
+// The pixels on the bitmaps' allocator, so that a large picture gets huge pages and a small one reuses a block whose
+// pages are in already.
+struct PixelBlock {
+  size_t size = 0;
+  void operator()(png_byte* p) const { PixelAllocator().deallocate(p, size); }
+};
+
 // The one picture held while a load runs.
-std::unique_ptr<png_byte[]> PixelData;
+std::unique_ptr<png_byte[], PixelBlock> PixelData;
 std::unique_ptr<png_bytep[]> RowPointers;
 int32_t PngWidth = 0;
 int32_t PngHeight = 0;
@@ -33,9 +40,14 @@ void AllocPixelBuffers() {
   ReleasePixelBuffers();
   const int64_t size = int64_t{PngHeight} * PngWidth * BytesPerPixel;
   if (size <= 0 || size > std::numeric_limits<int32_t>::max()) return;
-  PixelData.reset(new (std::nothrow) png_byte[size]);
+  try {
+    PixelData = std::unique_ptr<png_byte[], PixelBlock>(PixelAllocator().allocate(static_cast<size_t>(size)),
+                                                        PixelBlock{static_cast<size_t>(size)});
+  } catch (const std::bad_alloc&) {
+    return;
+  }
   RowPointers.reset(new (std::nothrow) png_bytep[PngHeight]);
-  if (!PixelData || !RowPointers) return ReleasePixelBuffers();
+  if (!RowPointers) return ReleasePixelBuffers();
   const size_t rowBytes = size_t(PngWidth) * BytesPerPixel;
   for (int32_t i = 0; i < PngHeight; ++i) RowPointers[i] = PixelData.get() + rowBytes * i;
 }
@@ -96,6 +108,7 @@ bool DecodeImage(png_structp png, png_infop& info, FILE* file) {
   png_set_read_status_fn(png, nullptr);
   png_read_info(png, info);
   ReadHeader(png, info);
+  if (!WithinPictureBudget(PngWidth, PngHeight)) return false;
   SetTransforms(png, info);
   png_read_update_info(png, info);
   ReadHeader(png, info);
