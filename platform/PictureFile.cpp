@@ -1,15 +1,23 @@
 #include "PictureFile.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <QBuffer>
 #include <QByteArray>
 #include <QImage>
 #include <QImageReader>
 #include <QPainter>
+#include <algorithm>
 #include <array>
+#include <cerrno>
 #include <cstdlib>
 #include <cstring>
 #include <utility>
+#include <vector>
 
+#include "AnsiText.h"
 #include "GIFImage.h"
 #include "JPEGImage.h"
 #include "qt/QtBridge.h"
@@ -78,7 +86,7 @@ bool ReadBmpHeader(const std::string& bytes, BmpHeader& h) {
 }
 
 // False for a header over the picture budget, or one whose pixel data the file does not hold whole.
-bool PlausibleBmp(const std::string& bytes, const BmpHeader& h) {
+bool PlausibleBmp(uint64_t fileSize, const BmpHeader& h) {
   if (!WithinPictureBudget(std::abs(h.width), std::abs(h.height))) return false;
   const uint64_t start = std::max<uint64_t>(h.dataOffset, kFileHeaderSize + h.infoSize);
   uint64_t data = 0;
@@ -87,7 +95,7 @@ bool PlausibleBmp(const std::string& bytes, const BmpHeader& h) {
            static_cast<uint64_t>(std::abs(h.height));
   else if (h.compression == kRle8 || h.compression == kRle4)
     data = h.imageSize;
-  return bytes.size() >= start + data;
+  return fileSize >= start + data;
 }
 
 // The common kind, 24 bits uncompressed, read straight into the bitmap: its rows are the file's rows, in the same
@@ -97,15 +105,53 @@ bool IsPlainBmp24(const BmpHeader& h) {
          h.compression == kRgb && h.width > 0 && h.height != 0 && h.dataOffset >= kFileHeaderSize + h.infoSize;
 }
 
-TBitmap ReadPlainBmp24(const std::string& bytes, const BmpHeader& h) {
+// The file open for reading; closed with its owner.
+class ReadOnlyFile {
+ public:
+  explicit ReadOnlyFile(const AnsiString& path) : fd_(::open(AnsiToUtf8(path).c_str(), O_RDONLY | O_CLOEXEC)) {
+    if (fd_ < 0) RaiseOpenFileError(path);
+  }
+  ~ReadOnlyFile() { ::close(fd_); }
+  ReadOnlyFile(const ReadOnlyFile&) = delete;
+  ReadOnlyFile& operator=(const ReadOnlyFile&) = delete;
+
+  uint64_t Size() const {
+    struct stat info {};
+    return ::fstat(fd_, &info) == 0 ? static_cast<uint64_t>(info.st_size) : 0;
+  }
+  // Up to n bytes from offset at; fewer only at the end of the file.
+  size_t ReadAt(void* buffer, size_t n, uint64_t at) const {
+    size_t done = 0;
+    while (done < n) {
+      const ssize_t got = ::pread(fd_, static_cast<char*>(buffer) + done, n - done, static_cast<off_t>(at + done));
+      if (got < 0 && errno == EINTR) continue;
+      if (got <= 0) break;
+      done += static_cast<size_t>(got);
+    }
+    return done;
+  }
+
+ private:
+  int fd_;
+};
+
+// The pixel data is read in one piece straight into the bitmap, so no copy of the file is held beside it; bottom-up
+// rows are then put in order.
+TBitmap ReadPlainBmp24(const ReadOnlyFile& file, const BmpHeader& h) {
   TBitmap bitmap;
   const int width = static_cast<int>(h.width), height = static_cast<int>(std::abs(h.height));
   bitmap.SetSizeForOverwrite(width, height);
   const size_t rowBytes = static_cast<size_t>(bitmap.RowBytes());
-  const char* data = bytes.data() + h.dataOffset;
-  for (int y = 0; y < height; ++y) {
-    const int fileRow = h.height < 0 ? y : height - 1 - y;
-    std::memcpy(bitmap.ScanLine(y), data + rowBytes * fileRow, rowBytes);
+  uint8_t* const pixels = bitmap.ScanLine(0);
+  if (file.ReadAt(pixels, rowBytes * height, h.dataOffset) != rowBytes * height)
+    throw EInvalidGraphic("Bitmap image is not valid");
+  if (h.height > 0) {
+    std::vector<uint8_t> row(rowBytes);
+    for (int top = 0, bottom = height - 1; top < bottom; ++top, --bottom) {
+      std::memcpy(row.data(), pixels + rowBytes * top, rowBytes);
+      std::memcpy(pixels + rowBytes * top, pixels + rowBytes * bottom, rowBytes);
+      std::memcpy(pixels + rowBytes * bottom, row.data(), rowBytes);
+    }
   }
   return bitmap;
 }
@@ -145,13 +191,18 @@ TBitmap DecodeWithToolkit(const std::string& bytes, const char* format, const ch
 
 TBitmap LoadBmp(const AnsiString& path) {
   constexpr const char* invalid = "Bitmap image is not valid";
-  const std::string bytes = ReadFileBytes(path);
   BmpHeader header;
-  if (ReadBmpHeader(bytes, header)) {
-    if (!PlausibleBmp(bytes, header)) throw EInvalidGraphic(invalid);
-    if (IsPlainBmp24(header)) return ReadPlainBmp24(bytes, header);
+  {
+    const ReadOnlyFile file(path);
+    const uint64_t size = file.Size();
+    std::string head(static_cast<size_t>(std::min<uint64_t>(size, kFileHeaderSize + 40)), '\0');
+    head.resize(file.ReadAt(head.data(), head.size(), 0));
+    if (ReadBmpHeader(head, header)) {
+      if (!PlausibleBmp(size, header)) throw EInvalidGraphic(invalid);
+      if (IsPlainBmp24(header)) return ReadPlainBmp24(file, header);
+    }
   }
-  return DecodeWithToolkit(bytes, "BMP", invalid);
+  return DecodeWithToolkit(ReadFileBytes(path), "BMP", invalid);
 }
 
 }  // namespace
