@@ -334,3 +334,22 @@ INSTANTIATE_TEST_SUITE_P(PngLoader, PlacementTest,
                          [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
+
+// Every input that fuzzing found loads to a picture or fails with the reading error, leaving the target as it was.
+TEST(PngFuzzRegressions, LoadOrFailCleanly) {
+  int inputs = 0;
+  for (const auto& entry : std::filesystem::directory_iterator(FUZZ_REGRESSIONS_DIR "/png")) {
+    SCOPED_TRACE(entry.path().string());
+    TBitmap target;
+    target.SetSize(2, 1);
+    try {
+      LoadPngBitmap(entry.path().string(), target);
+      EXPECT_TRUE(WithinPictureBudget(target.Width(), target.Height()));
+    } catch (const Exception& e) {
+      EXPECT_EQ(e.Message, "Error Reading File!");
+      EXPECT_EQ(target.Width(), 2);
+    }
+    ++inputs;
+  }
+  EXPECT_GT(inputs, 0);
+}
