@@ -72,7 +72,9 @@ const BrokenFileCase kBrokenFiles[] = {
     // The picture budget: one side beyond 32767, or more than 2^26 pixels.
     {"TooWide", [](const fs::path&) { return AssemblePng(32768, 1, 8, kGray, std::string(32769, '\0')); }},
     {"TooTall", [](const fs::path&) { return AssemblePng(1, 32768, 8, kGray, std::string(65536, '\0')); }},
-    {"TooManyPixels", [](const fs::path&) { return AssemblePng(8193, 8192, 8, kGray, std::string(8194, '\0')); }},
+    // Whole and valid, one column past 2^26 pixels.
+    {"TooManyPixels",
+     [](const fs::path&) { return AssemblePng(8193, 8192, 8, kGray, std::string(size_t{8194} * 8192, '\0')); }},
     // 65536 x 65537 one-byte pixels overflow 32 bits to 65536 bytes: a buffer that size would take one row of the
     // three that follow.
     {"BufferBeyond32Bits",
