@@ -252,6 +252,24 @@ TEST(Bitmap, MovingGivesThePixelsAndTellsTheTarget) {
   EXPECT_EQ(target.Canvas()->Pixel(0, 0), clWhite);
 }
 
+// A picture-sized block freed by one load serves the next, whose pages are then in already; a block of a large
+// picture goes back to the system.
+TEST(Bitmap, APictureSizedBlockIsKeptForTheNextPicture) {
+  PixelAllocator allocator;
+  uint8_t* first = allocator.allocate(300 * 400 * 3);
+  allocator.deallocate(first, 300 * 400 * 3);
+  uint8_t* second = allocator.allocate(200 * 100 * 3 * 4);
+  EXPECT_EQ(second, first);
+  allocator.deallocate(second, 200 * 100 * 3 * 4);
+
+  TBitmap a, b;
+  a.SetSize(300, 400);
+  const uint8_t* pixels = a.ScanLine(0);
+  a.SetSize(0, 0);
+  b.SetSizeForOverwrite(300, 400);
+  EXPECT_EQ(b.ScanLine(0), pixels);
+}
+
 // Every input that fuzzing found loads through the real class to a picture or fails with that class's error.
 std::vector<fs::path> Regressions(const char* kind) {
   std::vector<fs::path> files;
