@@ -74,9 +74,10 @@ class KeptBlocks {
   Block blocks_[6];
 };
 
+// Never destroyed, so that a bitmap freed during the program's exit still finds it.
 KeptBlocks& Kept() {
-  static KeptBlocks kept;
-  return kept;
+  static KeptBlocks* const kept = new KeptBlocks;
+  return *kept;
 }
 
 }  // namespace
