@@ -14,16 +14,16 @@ const uint8_t* InputData = nullptr;
 size_t InputSize = 0;
 int OpenStreams = 0;
 
-// Pictures the loader would decode but that take long to, slowing the search; the loader's limits bound their
-// memory. Beyond 2^31 pixels the loader refuses every picture at once, so those still run.
+// Pictures the loader would decode but that take long to, slowing the search; the picture budget bounds their
+// memory. Those over the budget still run, since the loader refuses them before allocating anything.
 bool TooSlowToDecode(const uint8_t* data, size_t size) {
   constexpr uint64_t kMaxPixels = uint64_t{1} << 22;
   if (size < 24) return false;
   const auto bigEndian32 = [data](size_t at) {
     return uint32_t{data[at]} << 24 | uint32_t{data[at + 1]} << 16 | uint32_t{data[at + 2]} << 8 | data[at + 3];
   };
-  const uint64_t pixels = uint64_t{bigEndian32(16)} * bigEndian32(20);
-  return pixels > kMaxPixels && pixels <= (uint64_t{1} << 31);
+  const uint32_t width = bigEndian32(16), height = bigEndian32(20);
+  return uint64_t{width} * height > kMaxPixels && WithinPictureBudget(width, height);
 }
 
 }  // namespace

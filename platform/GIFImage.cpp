@@ -39,40 +39,36 @@ void Check(int result, const GifFileType* gif) {
   if (result == GIF_ERROR) Fail(gif->Error);
 }
 
-// Reads the frame's rows, in the order of the four passes when it is interlaced.
-std::vector<GifByteType> ReadRaster(GifFileType* gif) {
+// Reads the frame's rows, in the order of the four passes when it is interlaced, and draws each as it comes at the
+// frame's place on out. Only the part of the frame that lies on the logical screen is drawn; the rest is still read,
+// so that a damaged frame fails wherever the damage lies.
+void DrawFrame(GifFileType* gif, int transparent, TBitmap& out) {
   const GifImageDesc& d = gif->Image;
-  if (d.Width <= 0 || d.Height <= 0) return {};
-  std::vector<GifByteType> raster(static_cast<size_t>(d.Width) * d.Height);
-  auto readRow = [&](int y) { Check(DGifGetLine(gif, &raster[static_cast<size_t>(y) * d.Width], d.Width), gif); };
-  if (d.Interlace) {
-    constexpr int offsets[] = {0, 4, 2, 1}, steps[] = {8, 8, 4, 2};
-    for (int pass = 0; pass < 4; ++pass)
-      for (int y = offsets[pass]; y < d.Height; y += steps[pass]) readRow(y);
-  } else {
-    for (int y = 0; y < d.Height; ++y) readRow(y);
-  }
-  return raster;
-}
-
-void DrawFrame(const GifFileType* gif, const std::vector<GifByteType>& raster, int transparent, TBitmap& out) {
-  const GifImageDesc& d = gif->Image;
+  if (d.Width <= 0 || d.Height <= 0) return;
   const ColorMapObject* map = d.ColorMap ? d.ColorMap : gif->SColorMap;
   if (!map) throw GIFException("GIF error: no colour map");
-  for (int y = 0; y < d.Height; ++y) {
+  const int left = std::min(d.Left, out.Width()), right = std::min(d.Left + d.Width, out.Width());
+  std::vector<GifByteType> line(static_cast<size_t>(d.Width));
+  auto readRow = [&](int y) {
+    Check(DGifGetLine(gif, line.data(), d.Width), gif);
     const int sy = d.Top + y;
-    if (sy >= out.Height()) break;
+    if (sy >= out.Height() || left >= right) return;
     uint8_t* row = out.ScanLine(sy);
-    for (int x = 0; x < d.Width; ++x) {
-      const int sx = d.Left + x;
-      if (sx >= out.Width()) break;
-      const int index = raster[static_cast<size_t>(y) * d.Width + x];
+    for (int sx = left; sx < right; ++sx) {
+      const int index = line[sx - d.Left];
       if (index == transparent || index >= map->ColorCount) continue;
       const GifColorType& c = map->Colors[index];
       row[sx * 3] = c.Blue;
       row[sx * 3 + 1] = c.Green;
       row[sx * 3 + 2] = c.Red;
     }
+  };
+  if (d.Interlace) {
+    constexpr int offsets[] = {0, 4, 2, 1}, steps[] = {8, 8, 4, 2};
+    for (int pass = 0; pass < 4; ++pass)
+      for (int y = offsets[pass]; y < d.Height; y += steps[pass]) readRow(y);
+  } else {
+    for (int y = 0; y < d.Height; ++y) readRow(y);
   }
 }
 
@@ -84,6 +80,7 @@ void TGIFImage::LoadFromFile(const AnsiString& path) {
   int error = 0;
   GifHandle gif(DGifOpen(&input, ReadInput, &error));
   if (!gif) Fail(error);
+  if (!WithinPictureBudget(gif->SWidth, gif->SHeight)) throw GIFException("GIF error: logical screen too large");
 
   // The extensions before the first frame may carry its transparent colour; nothing after that frame is read.
   int transparent = NO_TRANSPARENT_COLOR;
@@ -104,9 +101,8 @@ void TGIFImage::LoadFromFile(const AnsiString& path) {
       break;
     }
   }
-  const std::vector<GifByteType> raster = ReadRaster(gif.get());
   TBitmap frame;
   frame.SetSize(gif->SWidth, gif->SHeight);
-  DrawFrame(gif.get(), raster, transparent, frame);
-  bitmap_ = frame;
+  DrawFrame(gif.get(), transparent, frame);
+  bitmap_ = std::move(frame);
 }

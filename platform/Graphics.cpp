@@ -7,7 +7,9 @@
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <mutex>
 #include <new>
+#include <utility>
 
 #include "qt/QtBridge.h"
 
@@ -24,11 +26,68 @@ TColor ColorToRGB(TColor color) {
 }
 
 namespace {
+
 constexpr size_t kHugePage = size_t{2} << 20;
+// Blocks from here up are picture-sized: glibc maps them fresh and unmaps them when freed, so each load would fault
+// every page in again.
+constexpr size_t kKeptBlockMin = size_t{64} << 10;
+
+size_t KeptCapacity(size_t n) {
+  return (n + kKeptBlockMin - 1) & ~(kKeptBlockMin - 1);
 }
 
+// Freed blocks between kKeptBlockMin and kHugePage, kept for the next picture: a handful covers the window's five
+// pictures and a load's work buffers, at most a few megabytes.
+class KeptBlocks {
+ public:
+  uint8_t* Take(size_t n) {
+    std::lock_guard lock(mutex_);
+    Block* best = nullptr;
+    for (Block& b : blocks_)
+      if (b.data && b.capacity >= n && (!best || b.capacity < best->capacity)) best = &b;
+    if (!best) return nullptr;
+    return std::exchange(best->data, nullptr);
+  }
+  // False when there is no room; the caller then frees the block.
+  bool Keep(uint8_t* p, size_t capacity) {
+    std::lock_guard lock(mutex_);
+    Block* smallest = nullptr;
+    for (Block& b : blocks_) {
+      if (!b.data) {
+        b = {p, capacity};
+        return true;
+      }
+      if (!smallest || b.capacity < smallest->capacity) smallest = &b;
+    }
+    if (smallest->capacity >= capacity) return false;
+    ::operator delete(smallest->data);
+    *smallest = {p, capacity};
+    return true;
+  }
+
+ private:
+  struct Block {
+    uint8_t* data = nullptr;
+    size_t capacity = 0;
+  };
+  std::mutex mutex_;
+  Block blocks_[6];
+};
+
+// Never destroyed, so that a bitmap freed during the program's exit still finds it.
+KeptBlocks& Kept() {
+  static KeptBlocks* const kept = new KeptBlocks;
+  return *kept;
+}
+
+}  // namespace
+
 uint8_t* PixelAllocator::allocate(size_t n) {
-  if (n < kHugePage) return static_cast<uint8_t*>(::operator new(n));
+  if (n < kKeptBlockMin) return static_cast<uint8_t*>(::operator new(n));
+  if (n < kHugePage) {
+    if (uint8_t* p = Kept().Take(n)) return p;
+    return static_cast<uint8_t*>(::operator new(KeptCapacity(n)));
+  }
   const size_t rounded = (n + kHugePage - 1) & ~(kHugePage - 1);
   void* p = std::aligned_alloc(kHugePage, rounded);
   if (!p) throw std::bad_alloc();
@@ -36,11 +95,12 @@ uint8_t* PixelAllocator::allocate(size_t n) {
   return static_cast<uint8_t*>(p);
 }
 
+// A kept block may be larger than n asked for; it is kept again as KeptCapacity(n), which it holds at least.
 void PixelAllocator::deallocate(uint8_t* p, size_t n) noexcept {
-  if (n < kHugePage)
-    ::operator delete(p);
-  else
+  if (n >= kHugePage)
     std::free(p);
+  else if (n < kKeptBlockMin || !Kept().Keep(p, KeptCapacity(n)))
+    ::operator delete(p);
 }
 
 TBitmap::TBitmap() : canvas_(std::make_unique<TCanvas>(*this)) {}
@@ -58,6 +118,27 @@ TBitmap& TBitmap::operator=(const TBitmap& other) {
     height_ = other.height_;
     rowBytes_ = other.rowBytes_;
     pixels_ = other.pixels_;
+    Changed();
+  }
+  return *this;
+}
+
+TBitmap::TBitmap(TBitmap&& other)
+    : width_(std::exchange(other.width_, 0)),
+      height_(std::exchange(other.height_, 0)),
+      rowBytes_(std::exchange(other.rowBytes_, 0)),
+      pixels_(std::move(other.pixels_)),
+      canvas_(std::make_unique<TCanvas>(*this)) {
+  other.pixels_.clear();
+}
+
+TBitmap& TBitmap::operator=(TBitmap&& other) noexcept {
+  if (this != &other) {
+    width_ = std::exchange(other.width_, 0);
+    height_ = std::exchange(other.height_, 0);
+    rowBytes_ = std::exchange(other.rowBytes_, 0);
+    pixels_ = std::move(other.pixels_);
+    other.pixels_.clear();
     Changed();
   }
   return *this;
@@ -81,9 +162,26 @@ void TBitmap::SetSize(int width, int height) {
   Changed();
 }
 
+void TBitmap::SetSizeForOverwrite(int width, int height) {
+  width = std::max(width, 0);
+  height = std::max(height, 0);
+  const int rowBytes = (width * 3 + 3) & ~3;
+  const size_t size = static_cast<size_t>(rowBytes) * height;
+  if (size != pixels_.size()) {
+    // A fresh block rather than a resize, which would copy the old content.
+    pixels_ = std::vector<uint8_t, PixelAllocator>();
+    pixels_.resize(size);
+  }
+  width_ = width;
+  height_ = height;
+  rowBytes_ = rowBytes;
+  Changed();
+}
+
 uint8_t* TBitmap::ScanLine(int row) {
   if (row < 0 || row >= height_) throw Exception("Scan line index out of range");
-  return &pixels_[static_cast<size_t>(row) * rowBytes_];
+  // By address, not by element: a bitmap of no width has rows but no pixels.
+  return pixels_.data() + static_cast<size_t>(row) * rowBytes_;
 }
 
 const uint8_t* TBitmap::ScanLine(int row) const {

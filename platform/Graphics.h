@@ -78,8 +78,18 @@ inline TRect Rect(int l, int t, int r, int b) {
 
 class TBitmap;
 
+// What any picture file may ask for, checked from its header before a pixel is allocated: a file of a few bytes
+// could otherwise claim gigabytes.
+constexpr int kMaxPictureSide = 32767;
+constexpr int64_t kMaxPicturePixels = int64_t{1} << 26;
+constexpr bool WithinPictureBudget(int64_t width, int64_t height) {
+  return width >= 0 && height >= 0 && width <= kMaxPictureSide && height <= kMaxPictureSide &&
+         width * height <= kMaxPicturePixels;
+}
+
 // Memory for pixels: a large block asks the system for huge pages, so that a fresh picture of many megabytes does not
-// pay a page fault for every four kilobytes.
+// pay a page fault for every four kilobytes; a few freed blocks of picture size below that are kept for the next
+// picture, whose pages are then faulted in already. Elements are left uninitialised unless a value is given.
 struct PixelAllocator {
   using value_type = uint8_t;
   template <class U>
@@ -90,6 +100,8 @@ struct PixelAllocator {
   PixelAllocator() = default;
   uint8_t* allocate(size_t n);
   void deallocate(uint8_t* p, size_t n) noexcept;
+  void construct(uint8_t* p) noexcept { ::new (static_cast<void*>(p)) uint8_t; }
+  void construct(uint8_t* p, uint8_t value) noexcept { *p = value; }
   bool operator==(const PixelAllocator&) const = default;
 };
 
@@ -119,6 +131,9 @@ class TBitmap {
   TBitmap();
   TBitmap(const TBitmap& other);
   TBitmap& operator=(const TBitmap& other);
+  // Takes the pixels and leaves other empty (0 x 0); the canvas and OnChange stay with their bitmap.
+  TBitmap(TBitmap&& other);
+  TBitmap& operator=(TBitmap&& other) noexcept;
   ~TBitmap();
 
   int Width() const { return width_; }
@@ -128,6 +143,8 @@ class TBitmap {
   void SetWidth(int width) { SetSize(width, height_); }
   void SetHeight(int height) { SetSize(width_, height); }
   void SetSize(int width, int height);
+  // For a decoder that writes every pixel: the new size with content left undefined, nothing kept or cleared.
+  void SetSizeForOverwrite(int width, int height);
   int RowBytes() const { return rowBytes_; }
   uint8_t* ScanLine(int row);
   const uint8_t* ScanLine(int row) const;

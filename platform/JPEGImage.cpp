@@ -36,60 +36,46 @@ struct Decompressor {
   Decompressor& operator=(const Decompressor&) = delete;
 };
 
-// One decoded row into the bitmap's blue, green, red row.
-void StoreRow(const JSAMPLE* in, J_COLOR_SPACE space, int width, uint8_t* out) {
-  for (int x = 0; x < width; ++x, out += 3) {
-    switch (space) {
-      case JCS_GRAYSCALE:
-        out[0] = out[1] = out[2] = in[x];
-        break;
-      case JCS_CMYK: {
-        // Stored inverted, as the programs that write CMYK JPEG files do.
-        const JSAMPLE* p = in + x * 4;
-        const unsigned k = p[3];
-        out[0] = static_cast<uint8_t>(p[2] * k / 255);
-        out[1] = static_cast<uint8_t>(p[1] * k / 255);
-        out[2] = static_cast<uint8_t>(p[0] * k / 255);
-        break;
-      }
-      default: {
-        const JSAMPLE* p = in + x * 3;
-        out[0] = p[2];
-        out[1] = p[1];
-        out[2] = p[0];
-      }
-    }
+// A CMYK row, stored inverted as the programs that write CMYK JPEG files do, into the bitmap's blue, green, red row.
+void StoreCmykRow(const JSAMPLE* in, int width, uint8_t* out) {
+  for (int x = 0; x < width; ++x, in += 4, out += 3) {
+    const unsigned k = in[3];
+    out[0] = static_cast<uint8_t>(in[2] * k / 255);
+    out[1] = static_cast<uint8_t>(in[1] * k / 255);
+    out[2] = static_cast<uint8_t>(in[0] * k / 255);
   }
 }
 
 // libjpeg's errors come back here by longjmp, so this frame owns nothing with a destructor; the row buffer is
-// libjpeg's own and goes with the decompressor.
+// libjpeg's own and goes with the decompressor. Grey and colour pictures decode straight into the bitmap's rows, in
+// its blue, green, red order.
 bool Decode(Decompressor& d, std::string_view bytes, TBitmap& out) {
   jpeg_decompress_struct& info = d.info;
   if (setjmp(d.error.jump)) return false;
   jpeg_create_decompress(&info);
   jpeg_mem_src(&info, reinterpret_cast<const unsigned char*>(bytes.data()), static_cast<unsigned long>(bytes.size()));
   jpeg_read_header(&info, TRUE);
-  switch (info.jpeg_color_space) {
-    case JCS_GRAYSCALE:
-      info.out_color_space = JCS_GRAYSCALE;
-      break;
-    case JCS_CMYK:
-    case JCS_YCCK:
-      info.out_color_space = JCS_CMYK;
-      break;
-    default:
-      info.out_color_space = JCS_RGB;
+  if (!WithinPictureBudget(info.image_width, info.image_height)) {
+    std::snprintf(d.error.message, sizeof d.error.message, "JPEG image too large (%u x %u)", info.image_width,
+                  info.image_height);
+    return false;
   }
+  const bool cmyk = info.jpeg_color_space == JCS_CMYK || info.jpeg_color_space == JCS_YCCK;
+  info.out_color_space = cmyk ? JCS_CMYK : JCS_EXT_BGR;
   jpeg_start_decompress(&info);
   const int width = static_cast<int>(info.output_width);
-  out.SetSize(width, static_cast<int>(info.output_height));
-  JSAMPARRAY row =
-      info.mem->alloc_sarray(reinterpret_cast<j_common_ptr>(&info), JPOOL_IMAGE, width * info.output_components, 1);
+  out.SetSizeForOverwrite(width, static_cast<int>(info.output_height));
+  JSAMPARRAY cmykRow =
+      cmyk ? info.mem->alloc_sarray(reinterpret_cast<j_common_ptr>(&info), JPOOL_IMAGE, width * 4, 1) : nullptr;
   while (info.output_scanline < info.output_height) {
     const int y = static_cast<int>(info.output_scanline);
-    jpeg_read_scanlines(&info, row, 1);
-    StoreRow(row[0], info.out_color_space, width, out.ScanLine(y));
+    if (cmyk) {
+      jpeg_read_scanlines(&info, cmykRow, 1);
+      StoreCmykRow(cmykRow[0], width, out.ScanLine(y));
+    } else {
+      JSAMPROW row = out.ScanLine(y);
+      jpeg_read_scanlines(&info, &row, 1);
+    }
   }
   jpeg_finish_decompress(&info);
   return true;
@@ -102,5 +88,5 @@ void TJPEGImage::LoadFromFile(const AnsiString& path) {
   TBitmap decoded;
   Decompressor d;
   if (!Decode(d, bytes, decoded)) throw EJPEG(d.error.message);
-  bitmap_ = decoded;
+  bitmap_ = std::move(decoded);
 }

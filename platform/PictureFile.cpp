@@ -1,9 +1,21 @@
 #include "PictureFile.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <QBuffer>
+#include <QByteArray>
 #include <QImage>
+#include <QImageReader>
 #include <QPainter>
+#include <algorithm>
 #include <array>
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
 #include <utility>
+#include <vector>
 
 #include "GIFImage.h"
 #include "JPEGImage.h"
@@ -34,13 +46,126 @@ AnsiString ExtensionOf(const AnsiString& path) {
   return path.substr(dot);
 }
 
-// Bitmaps and icons through the toolkit's readers, told the format so that other data named so is refused.
-TBitmap DecodeWithToolkit(const AnsiString& path, const char* format, const char* invalid) {
-  const std::string bytes = ReadFileBytes(path);
-  QImage image;
-  if (!image.loadFromData(reinterpret_cast<const uchar*>(bytes.data()), static_cast<int>(bytes.size()), format))
-    throw EInvalidGraphic(invalid);
+uint32_t Little16(const std::string& b, size_t at) {
+  return static_cast<uint8_t>(b[at]) | static_cast<uint8_t>(b[at + 1]) << 8;
+}
+uint32_t Little32(const std::string& b, size_t at) {
+  return Little16(b, at) | Little16(b, at + 2) << 16;
+}
+
+// What a BMP file's headers say; the toolkit's reader decides about everything else.
+struct BmpHeader {
+  int64_t width = 0, height = 0;  // height below 0: the rows run from the top down
+  uint32_t infoSize = 0, planes = 0, bitCount = 0, compression = 0, imageSize = 0, dataOffset = 0;
+};
+
+constexpr uint32_t kFileHeaderSize = 14, kCoreHeaderSize = 12;
+constexpr uint32_t kRgb = 0, kRle8 = 1, kRle4 = 2, kBitFields = 3, kAlphaBitFields = 6;
+
+bool ReadBmpHeader(const std::string& bytes, BmpHeader& h) {
+  if (bytes.size() < kFileHeaderSize + 4 || bytes[0] != 'B' || bytes[1] != 'M') return false;
+  h.dataOffset = Little32(bytes, 10);
+  h.infoSize = Little32(bytes, 14);
+  if (h.infoSize == kCoreHeaderSize) {
+    if (bytes.size() < kFileHeaderSize + kCoreHeaderSize) return false;
+    h.width = Little16(bytes, 18);
+    h.height = Little16(bytes, 20);
+    h.planes = Little16(bytes, 22);
+    h.bitCount = Little16(bytes, 24);
+    return true;
+  }
+  if (h.infoSize < 40 || bytes.size() < kFileHeaderSize + 40) return false;
+  h.width = static_cast<int32_t>(Little32(bytes, 18));
+  h.height = static_cast<int32_t>(Little32(bytes, 22));
+  h.planes = Little16(bytes, 26);
+  h.bitCount = Little16(bytes, 28);
+  h.compression = Little32(bytes, 30);
+  h.imageSize = Little32(bytes, 34);
+  return true;
+}
+
+// False for a header over the picture budget, or one whose pixel data the file does not hold whole.
+bool PlausibleBmp(uint64_t fileSize, const BmpHeader& h) {
+  if (!WithinPictureBudget(std::abs(h.width), std::abs(h.height))) return false;
+  const uint64_t start = std::max<uint64_t>(h.dataOffset, kFileHeaderSize + h.infoSize);
+  uint64_t data = 0;
+  if (h.compression == kRgb || h.compression == kBitFields || h.compression == kAlphaBitFields)
+    data = (static_cast<uint64_t>(std::abs(h.width)) * h.bitCount + 31) / 32 * 4 *
+           static_cast<uint64_t>(std::abs(h.height));
+  else if (h.compression == kRle8 || h.compression == kRle4)
+    data = h.imageSize;
+  return fileSize >= start + data;
+}
+
+// The common kind, 24 bits uncompressed, read straight into the bitmap: its rows are the file's rows, in the same
+// blue, green, red order and the same four-byte padding.
+bool IsPlainBmp24(const BmpHeader& h) {
+  return (h.infoSize == 40 || h.infoSize == 108 || h.infoSize == 124) && h.planes == 1 && h.bitCount == 24 &&
+         h.compression == kRgb && h.width > 0 && h.height != 0 && h.dataOffset >= kFileHeaderSize + h.infoSize;
+}
+
+// The file open for reading; closed with its owner.
+class ReadOnlyFile {
+ public:
+  explicit ReadOnlyFile(const AnsiString& path) : fd_(::open(FileSystemName(path).c_str(), O_RDONLY | O_CLOEXEC)) {
+    if (fd_ < 0) RaiseOpenFileError(path);
+  }
+  ~ReadOnlyFile() { ::close(fd_); }
+  ReadOnlyFile(const ReadOnlyFile&) = delete;
+  ReadOnlyFile& operator=(const ReadOnlyFile&) = delete;
+
+  uint64_t Size() const {
+    struct stat info {};
+    return ::fstat(fd_, &info) == 0 ? static_cast<uint64_t>(info.st_size) : 0;
+  }
+  // Up to n bytes from offset at; fewer only at the end of the file.
+  size_t ReadAt(void* buffer, size_t n, uint64_t at) const {
+    size_t done = 0;
+    while (done < n) {
+      const ssize_t got = ::pread(fd_, static_cast<char*>(buffer) + done, n - done, static_cast<off_t>(at + done));
+      if (got < 0 && errno == EINTR) continue;
+      if (got <= 0) break;
+      done += static_cast<size_t>(got);
+    }
+    return done;
+  }
+
+ private:
+  int fd_;
+};
+
+// The pixel data is read in one piece straight into the bitmap, so no copy of the file is held beside it; bottom-up
+// rows are then put in order.
+TBitmap ReadPlainBmp24(const ReadOnlyFile& file, const BmpHeader& h) {
   TBitmap bitmap;
+  const int width = static_cast<int>(h.width), height = static_cast<int>(std::abs(h.height));
+  bitmap.SetSizeForOverwrite(width, height);
+  const size_t rowBytes = static_cast<size_t>(bitmap.RowBytes());
+  uint8_t* const pixels = bitmap.ScanLine(0);
+  if (file.ReadAt(pixels, rowBytes * height, h.dataOffset) != rowBytes * height)
+    throw EInvalidGraphic("Bitmap image is not valid");
+  if (h.height > 0) {
+    std::vector<uint8_t> row(rowBytes);
+    for (int top = 0, bottom = height - 1; top < bottom; ++top, --bottom) {
+      std::memcpy(row.data(), pixels + rowBytes * top, rowBytes);
+      std::memcpy(pixels + rowBytes * top, pixels + rowBytes * bottom, rowBytes);
+      std::memcpy(pixels + rowBytes * bottom, row.data(), rowBytes);
+    }
+  }
+  return bitmap;
+}
+
+// The toolkit's picture on a bitmap: opaque pictures converted row by row, pictures with transparency drawn over
+// white.
+TBitmap FromToolkitImage(const QImage& image) {
+  TBitmap bitmap;
+  if (!image.hasAlphaChannel()) {
+    const QImage bgr = image.convertToFormat(QImage::Format_BGR888);
+    bitmap.SetSizeForOverwrite(bgr.width(), bgr.height());
+    for (int y = 0; y < bgr.height(); ++y)
+      std::memcpy(bitmap.ScanLine(y), bgr.constScanLine(y), static_cast<size_t>(bgr.width()) * 3);
+    return bitmap;
+  }
   bitmap.SetSize(image.width(), image.height());
   if (!bitmap.Empty()) {
     QImage view = WrapBitmap(bitmap);
@@ -48,6 +173,35 @@ TBitmap DecodeWithToolkit(const AnsiString& path, const char* format, const char
     painter.drawImage(0, 0, image);
   }
   return bitmap;
+}
+
+// Bitmaps and icons through the toolkit's readers, told the format so that other data named so is refused.
+TBitmap DecodeWithToolkit(const std::string& bytes, const char* format, const char* invalid) {
+  QByteArray data = QByteArray::fromRawData(bytes.data(), static_cast<qsizetype>(bytes.size()));
+  QBuffer buffer(&data);
+  buffer.open(QIODevice::ReadOnly);
+  QImageReader reader(&buffer, format);
+  const QSize size = reader.size();
+  if (size.isValid() && !WithinPictureBudget(size.width(), size.height())) throw EInvalidGraphic(invalid);
+  QImage image;
+  if (!reader.read(&image)) throw EInvalidGraphic(invalid);
+  return FromToolkitImage(image);
+}
+
+TBitmap LoadBmp(const AnsiString& path) {
+  constexpr const char* invalid = "Bitmap image is not valid";
+  BmpHeader header;
+  {
+    const ReadOnlyFile file(path);
+    const uint64_t size = file.Size();
+    std::string head(static_cast<size_t>(std::min<uint64_t>(size, kFileHeaderSize + 40)), '\0');
+    head.resize(file.ReadAt(head.data(), head.size(), 0));
+    if (ReadBmpHeader(head, header)) {
+      if (!PlausibleBmp(size, header)) throw EInvalidGraphic(invalid);
+      if (IsPlainBmp24(header)) return ReadPlainBmp24(file, header);
+    }
+  }
+  return DecodeWithToolkit(ReadFileBytes(path), "BMP", invalid);
 }
 
 }  // namespace
@@ -64,20 +218,20 @@ TGraphicKind GraphicKindOf(const AnsiString& path) {
 TBitmap LoadGraphicFile(const AnsiString& path) {
   switch (GraphicKindOf(path)) {
     case TGraphicKind::Bitmap:
-      return DecodeWithToolkit(path, "BMP", "Bitmap image is not valid");
+      return LoadBmp(path);
     case TGraphicKind::Icon:
-      return DecodeWithToolkit(path, "ICO", "Icon image is not valid");
+      return DecodeWithToolkit(ReadFileBytes(path), "ICO", "Icon image is not valid");
     case TGraphicKind::Metafile:
       throw EInvalidGraphic("Metafile is not valid");
     case TGraphicKind::JPEG: {
       TJPEGImage jpeg;
       jpeg.LoadFromFile(path);
-      return jpeg.Bitmap();
+      return std::move(jpeg).Bitmap();
     }
     case TGraphicKind::GIF: {
       TGIFImage gif;
       gif.LoadFromFile(path);
-      return gif.Bitmap();
+      return std::move(gif).Bitmap();
     }
     case TGraphicKind::None:
       break;

@@ -13,7 +13,7 @@ enum class TGraphicKind { None, Bitmap, Icon, Metafile, JPEG, GIF };
 TGraphicKind GraphicKindOf(const AnsiString& path);
 
 // Loads the file as a graphic of its extension's kind and gives it as a bitmap; an icon's transparent pixels become
-// white. Raises EInvalidGraphic for an extension of no registered kind, for every metafile (this platform draws none)
-// and for data that the kind cannot decode, EFOpenError for a file that cannot be read, and the decoders' own errors
-// (EJPEG, GIFException).
+// white. Raises EInvalidGraphic for an extension of no registered kind, for every metafile (this platform draws none),
+// for data that the kind cannot decode, for a picture over the budget and for a bitmap whose pixel data is cut short,
+// EFOpenError for a file that cannot be read, and the decoders' own errors (EJPEG, GIFException).
 TBitmap LoadGraphicFile(const AnsiString& path);

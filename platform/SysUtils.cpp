@@ -156,6 +156,10 @@ std::string ReadFileBytes(const AnsiString& path) {
   int fd = ::open(FileSystemName(path).c_str(), O_RDONLY | O_CLOEXEC);
   if (fd < 0) RaiseOpenFileError(path);
   std::string bytes;
+  // Room for the whole file at once: growing by doubling would copy a large picture file over and over and hold up
+  // to twice its size.
+  struct stat info {};
+  if (::fstat(fd, &info) == 0 && info.st_size > 0) bytes.reserve(static_cast<size_t>(info.st_size));
   char buf[65536];
   for (;;) {
     ssize_t n = ::read(fd, buf, sizeof buf);

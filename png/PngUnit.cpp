@@ -1,5 +1,6 @@
 #include "PngUnit.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <limits>
 #include <memory>
@@ -9,13 +10,20 @@
 
 namespace {
 
-// Far beyond any picture the window shows, yet they bound what a hostile file can make the decode allocate.
-constexpr png_uint_32 kMaxPictureSide = 100000;
+// Far beyond any picture the window shows, yet they bound what a hostile file can make the decode allocate. The
+// picture's own size is held to the platform's picture budget.
 constexpr png_uint_32 kMaxCachedChunks = 1000;
 constexpr png_alloc_size_t kMaxChunkBytes = 8 * 1024 * 1024;
 
+// The pixels on the bitmaps' allocator, so that a large picture gets huge pages and a small one reuses a block whose
+// pages are in already.
+struct PixelBlock {
+  size_t size = 0;
+  void operator()(png_byte* p) const { PixelAllocator().deallocate(p, size); }
+};
+
 // The one picture held while a load runs.
-std::unique_ptr<png_byte[]> PixelData;
+std::unique_ptr<png_byte[], PixelBlock> PixelData;
 std::unique_ptr<png_bytep[]> RowPointers;
 int32_t PngWidth = 0;
 int32_t PngHeight = 0;
@@ -33,9 +41,14 @@ void AllocPixelBuffers() {
   ReleasePixelBuffers();
   const int64_t size = int64_t{PngHeight} * PngWidth * BytesPerPixel;
   if (size <= 0 || size > std::numeric_limits<int32_t>::max()) return;
-  PixelData.reset(new (std::nothrow) png_byte[size]);
+  try {
+    PixelData = std::unique_ptr<png_byte[], PixelBlock>(PixelAllocator().allocate(static_cast<size_t>(size)),
+                                                        PixelBlock{static_cast<size_t>(size)});
+  } catch (const std::bad_alloc&) {
+    return;
+  }
   RowPointers.reset(new (std::nothrow) png_bytep[PngHeight]);
-  if (!PixelData || !RowPointers) return ReleasePixelBuffers();
+  if (!RowPointers) return ReleasePixelBuffers();
   const size_t rowBytes = size_t(PngWidth) * BytesPerPixel;
   for (int32_t i = 0; i < PngHeight; ++i) RowPointers[i] = PixelData.get() + rowBytes * i;
 }
@@ -96,6 +109,7 @@ bool DecodeImage(png_structp png, png_infop& info, FILE* file) {
   png_set_read_status_fn(png, nullptr);
   png_read_info(png, info);
   ReadHeader(png, info);
+  if (!WithinPictureBudget(PngWidth, PngHeight)) return false;
   SetTransforms(png, info);
   png_read_update_info(png, info);
   ReadHeader(png, info);
@@ -126,50 +140,83 @@ inline uint8_t Blend(unsigned t, unsigned background, unsigned picture) {
   return static_cast<uint8_t>((x + 1 + (x >> 8)) >> 8);
 }
 
-// Walks the pixel buffer from its start; Channels is 1 (grey), 2 (grey, transparency), 3 (red, green, blue) or 4
-// (red, green, blue, transparency).
+// Blend for three channels at once, each in a 16-bit lane of its own: no lane's products or sums pass 65535, so
+// none carries into the next.
+constexpr uint64_t kLaneOnes = 0x000000010001'0001, kLaneLowBytes = 0x000000FF00FF'00FF;
+inline uint64_t Lanes(unsigned first, unsigned second, unsigned third) {
+  return first | uint64_t{second} << 16 | uint64_t{third} << 32;
+}
+
+// One row of count pixels onto the bitmap's row; the two rows never overlap.
 template <int Channels, int SampleBytes>
-void ComposeLayout(TBitmap& work) {
+void ComposeRow(const png_byte* __restrict src, uint8_t* __restrict dst, int64_t count) {
   constexpr int pixelBytes = Channels * SampleBytes;
-  const png_byte* src = PixelData.get();
-  for (int32_t y = 0; y < PngHeight; ++y) {
-    uint8_t* dst = work.ScanLine(y);
-    for (int32_t x = 0; x < PngWidth; ++x, src += pixelBytes, dst += 3) {
-      const unsigned red = Sample<SampleBytes>(src);
-      const unsigned green = Channels >= 3 ? Sample<SampleBytes>(src + SampleBytes) : red;
-      const unsigned blue = Channels >= 3 ? Sample<SampleBytes>(src + 2 * SampleBytes) : red;
-      const unsigned t = Channels % 2 == 0 ? Sample<SampleBytes>(src + (Channels - 1) * SampleBytes) : 0;
+  for (int64_t i = 0; i < count; ++i) {
+    const png_byte* s = src + i * pixelBytes;
+    uint8_t* d = dst + i * 3;
+    const unsigned red = Sample<SampleBytes>(s);
+    const unsigned green = Channels >= 3 ? Sample<SampleBytes>(s + SampleBytes) : red;
+    const unsigned blue = Channels >= 3 ? Sample<SampleBytes>(s + 2 * SampleBytes) : red;
+    const unsigned t = Channels % 2 == 0 ? Sample<SampleBytes>(s + (Channels - 1) * SampleBytes) : 0;
+    if constexpr (Channels == 4 && SampleBytes == 1) {
+      // The blend gives the picture's colour exactly at t = 0 and the background at t = 255, so every pixel takes
+      // it, without branches.
+      const uint64_t x = t * Lanes(d[0], d[1], d[2]) + (255 - t) * Lanes(blue, green, red);
+      const uint64_t q = (x + kLaneOnes + (x >> 8 & kLaneLowBytes)) >> 8 & kLaneLowBytes;
+      d[0] = static_cast<uint8_t>(q);
+      d[1] = static_cast<uint8_t>(q >> 16);
+      d[2] = static_cast<uint8_t>(q >> 32);
+    } else if (t == 0) {
       // Opaque and fully transparent pixels, the most of most pictures, skip the blend.
-      if (t == 0) {
-        dst[0] = static_cast<uint8_t>(blue);
-        dst[1] = static_cast<uint8_t>(green);
-        dst[2] = static_cast<uint8_t>(red);
-      } else if (t != 255) {
-        dst[0] = Blend(t, dst[0], blue);
-        dst[1] = Blend(t, dst[1], green);
-        dst[2] = Blend(t, dst[2], red);
-      }
+      d[0] = static_cast<uint8_t>(blue);
+      d[1] = static_cast<uint8_t>(green);
+      d[2] = static_cast<uint8_t>(red);
+    } else if (t != 255) {
+      d[0] = Blend(t, d[0], blue);
+      d[1] = Blend(t, d[1], green);
+      d[2] = Blend(t, d[2], red);
     }
   }
 }
 
-void ComposePixels(TBitmap& work) {
-  if (!PixelData) return;
+// Walks the pixel buffer row by row and composes each pixel onto the bitmap's pixel at (left + x, top + y); what
+// falls outside the bitmap is passed over. Channels is 1 (grey), 2 (grey, transparency), 3 (red, green, blue) or 4
+// (red, green, blue, transparency). False when no pixel lands on the bitmap.
+template <int Channels, int SampleBytes>
+bool ComposeLayout(TBitmap& out, int left, int top) {
+  constexpr int pixelBytes = Channels * SampleBytes;
+  const int64_t firstX = std::max<int64_t>(0, -int64_t{left});
+  const int64_t endX = std::min<int64_t>(PngWidth, int64_t{out.Width()} - left);
+  const int64_t firstY = std::max<int64_t>(0, -int64_t{top});
+  const int64_t endY = std::min<int64_t>(PngHeight, int64_t{out.Height()} - top);
+  if (firstX >= endX || firstY >= endY) return false;
+  const size_t rowBytes = size_t(PngWidth) * pixelBytes;
+  for (int64_t y = firstY; y < endY; ++y) {
+    const png_byte* src = PixelData.get() + rowBytes * y + firstX * pixelBytes;
+    uint8_t* dst = out.ScanLine(static_cast<int>(top + y)) + (left + firstX) * 3;
+    ComposeRow<Channels, SampleBytes>(src, dst, endX - firstX);
+  }
+  return true;
+}
+
+bool ComposePixels(TBitmap& out, int left, int top) {
+  if (!PixelData) return false;
   const bool wide = PngBitDepth == 16;
   switch (BytesPerPixel) {
     case 1:
-      return ComposeLayout<1, 1>(work);
+      return ComposeLayout<1, 1>(out, left, top);
     case 2:
-      return wide ? ComposeLayout<1, 2>(work) : ComposeLayout<2, 1>(work);
+      return wide ? ComposeLayout<1, 2>(out, left, top) : ComposeLayout<2, 1>(out, left, top);
     case 3:
-      return ComposeLayout<3, 1>(work);
+      return ComposeLayout<3, 1>(out, left, top);
     case 4:
-      return wide ? ComposeLayout<2, 2>(work) : ComposeLayout<4, 1>(work);
+      return wide ? ComposeLayout<2, 2>(out, left, top) : ComposeLayout<4, 1>(out, left, top);
     case 6:
-      return ComposeLayout<3, 2>(work);
+      return ComposeLayout<3, 2>(out, left, top);
     case 8:
-      return ComposeLayout<4, 2>(work);
+      return ComposeLayout<4, 2>(out, left, top);
   }
+  return false;
 }
 
 }  // namespace
@@ -188,12 +235,11 @@ void ReadPngFile(const AnsiString& path) {
   if (!decoded) throw Exception("Error Reading File!");
 }
 
+// Composes straight onto the canvas's own rows: a work bitmap with copies in and out would give the same pixels at the
+// cost of two more passes over a picture-sized block.
 void DrawPngPixels(TCanvas& canvas, const TRect& rect) {
-  TBitmap work;
-  work.SetSize(PngWidth, PngHeight);
-  BitBlt(*work.Canvas(), 0, 0, PngWidth, PngHeight, canvas, rect.Left, rect.Top);
-  ComposePixels(work);
-  BitBlt(canvas, rect.Left, rect.Top, PngWidth, PngHeight, *work.Canvas(), 0, 0);
+  TBitmap& out = canvas.Bitmap();
+  if (ComposePixels(out, rect.Left, rect.Top)) out.Changed();
 }
 
 void LoadPngBitmap(const AnsiString& path, TBitmap& target) {

@@ -1,4 +1,6 @@
 // Steps 3 and 4: the main picture and the four banners, and the picture display they share.
+#include <utility>
+
 #include "Binding.h"
 #include "GIFImage.h"
 #include "JPEGImage.h"
@@ -124,13 +126,13 @@ void TForm1::LoadPicture(const AnsiString& FileName, TImage* Image) {
   if (Contains(path, ".png")) {
     TBitmap bitmap;
     LoadPngBitmap(path, bitmap);
-    Image->Picture().Assign(bitmap);
+    Image->Picture() = std::move(bitmap);
   }
   if (Contains(path, ".jpg")) {
     try {
       TJPEGImage jpeg;
       jpeg.LoadFromFile(path);
-      Image->Picture().Assign(jpeg.Bitmap());
+      Image->Picture() = std::move(jpeg).Bitmap();
     } catch (...) {
     }
   }
@@ -144,7 +146,7 @@ void TForm1::LoadPicture(const AnsiString& FileName, TImage* Image) {
     try {
       TGIFImage gif;
       gif.LoadFromFile(path);
-      Image->Picture().Assign(gif.Bitmap());
+      Image->Picture() = std::move(gif).Bitmap();
     } catch (...) {
     }
   }

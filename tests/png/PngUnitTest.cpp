@@ -69,9 +69,12 @@ const BrokenFileCase kBrokenFiles[] = {
        bytes[bytes.find("IDAT") + 20] ^= 0x55;
        return bytes;
      }},
-    // libpng's user limits: one side beyond them.
-    {"TooWide", [](const fs::path&) { return AssemblePng(100001, 1, 8, kGray, std::string(100002, '\0')); }},
-    {"TooTall", [](const fs::path&) { return AssemblePng(1, 100001, 8, kGray, std::string(200002, '\0')); }},
+    // The picture budget: one side beyond 32767, or more than 2^26 pixels.
+    {"TooWide", [](const fs::path&) { return AssemblePng(32768, 1, 8, kGray, std::string(32769, '\0')); }},
+    {"TooTall", [](const fs::path&) { return AssemblePng(1, 32768, 8, kGray, std::string(65536, '\0')); }},
+    // Whole and valid, one column past 2^26 pixels.
+    {"TooManyPixels",
+     [](const fs::path&) { return AssemblePng(8193, 8192, 8, kGray, std::string(size_t{8194} * 8192, '\0')); }},
     // 65536 x 65537 one-byte pixels overflow 32 bits to 65536 bytes: a buffer that size would take one row of the
     // three that follow.
     {"BufferBeyond32Bits",
@@ -92,17 +95,23 @@ TEST_P(BrokenFileTest, GivesReadingErrorAndClosesTheFile) {
 INSTANTIATE_TEST_SUITE_P(PngLoader, BrokenFileTest, ::testing::ValuesIn(kBrokenFiles),
                          [](const auto& info) { return std::string(info.param.name); });
 
-TEST_F(PngLoaderTest, LimitsAdmitThePictureAtTheirEdge) {
-  const fs::path path = dir_ / "wide.png";
-  std::string row(100001, '\0');
-  row[100000] = '\xff';
-  WriteBytes(path, AssemblePng(100000, 1, 8, kGray, row));
-  TBitmap target;
-  LoadPngBitmap(path.string(), target);
-  EXPECT_EQ(target.Width(), 100000);
-  EXPECT_EQ(target.Height(), 1);
-  EXPECT_EQ(target.Canvas()->Pixel(0, 0), clBlack);
-  EXPECT_EQ(target.Canvas()->Pixel(99999, 0), clWhite);
+TEST_F(PngLoaderTest, TheBudgetAdmitsThePictureAtItsEdges) {
+  const struct { uint32_t width, height; } edges[] = {{32767, 1}, {8192, 8192}};
+  for (const auto& e : edges) {
+    const fs::path path = dir_ / "edge.png";
+    std::string rows;
+    for (uint32_t y = 0; y < e.height; ++y) {
+      rows += '\0';  // no filter
+      rows += std::string(e.width - 1, '\0') + '\xff';
+    }
+    WriteBytes(path, AssemblePng(e.width, e.height, 8, kGray, rows));
+    TBitmap target;
+    LoadPngBitmap(path.string(), target);
+    EXPECT_EQ(target.Width(), static_cast<int>(e.width));
+    EXPECT_EQ(target.Height(), static_cast<int>(e.height));
+    EXPECT_EQ(target.Canvas()->Pixel(0, e.height - 1), clBlack);
+    EXPECT_EQ(target.Canvas()->Pixel(e.width - 1, e.height - 1), clWhite);
+  }
 }
 
 struct OpaqueCase {
@@ -327,3 +336,22 @@ INSTANTIATE_TEST_SUITE_P(PngLoader, PlacementTest,
                          [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
+
+// Every input that fuzzing found loads to a picture or fails with the reading error, leaving the target as it was.
+TEST(PngFuzzRegressions, LoadOrFailCleanly) {
+  int inputs = 0;
+  for (const auto& entry : std::filesystem::directory_iterator(FUZZ_REGRESSIONS_DIR "/png")) {
+    SCOPED_TRACE(entry.path().string());
+    TBitmap target;
+    target.SetSize(2, 1);
+    try {
+      LoadPngBitmap(entry.path().string(), target);
+      EXPECT_TRUE(WithinPictureBudget(target.Width(), target.Height()));
+    } catch (const Exception& e) {
+      EXPECT_EQ(e.Message, "Error Reading File!");
+      EXPECT_EQ(target.Width(), 2);
+    }
+    ++inputs;
+  }
+  EXPECT_GT(inputs, 0);
+}
