@@ -6,6 +6,7 @@
 #include <QCollator>
 #include <QLocale>
 #include <algorithm>
+#include <memory>
 
 #include "qt/QtBridge.h"
 
@@ -13,12 +14,16 @@ namespace {
 
 enum class Kind { Folder, File };
 
+struct DirCloser {
+  void operator()(DIR* dir) const { ::closedir(dir); }
+};
+
 std::vector<AnsiString> ListEntries(const AnsiString& folder, Kind kind) {
   std::vector<AnsiString> names;
   const std::string path = FileSystemName(folder);
-  DIR* dir = ::opendir(path.empty() ? "." : path.c_str());
+  const std::unique_ptr<DIR, DirCloser> dir(::opendir(path.empty() ? "." : path.c_str()));
   if (!dir) return names;
-  while (dirent* e = ::readdir(dir)) {
+  while (dirent* e = ::readdir(dir.get())) {
     const std::string name = e->d_name;
     if (name.empty() || name[0] == '.') continue;  // ".", ".." and hidden names
     struct stat st;
@@ -29,7 +34,6 @@ std::vector<AnsiString> ListEntries(const AnsiString& folder, Kind kind) {
     AnsiString ansi;
     if (AnsiFileName(name, ansi)) names.push_back(std::move(ansi));
   }
-  ::closedir(dir);
   return names;
 }
 

@@ -10,6 +10,7 @@
 #include <thread>
 
 #include "AnsiText.h"
+#include "Descriptor.h"
 
 void RaiseListIndexError(int index) {
   throw EStringListError("List index out of bounds (" + IntToStr(index) + ")");
@@ -153,21 +154,17 @@ AnsiString ApplicationExeName() {
 }
 
 std::string ReadFileBytes(const AnsiString& path) {
-  int fd = ::open(FileSystemName(path).c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) RaiseOpenFileError(path);
+  const Descriptor fd(::open(FileSystemName(path).c_str(), O_RDONLY | O_CLOEXEC));
+  if (!fd.Valid()) RaiseOpenFileError(path);
   std::string bytes;
   char buf[65536];
   for (;;) {
-    ssize_t n = ::read(fd, buf, sizeof buf);
+    ssize_t n = ::read(fd.Get(), buf, sizeof buf);
     if (n < 0 && errno == EINTR) continue;
-    if (n < 0) {
-      ::close(fd);
-      RaiseOpenFileError(path);
-    }
+    if (n < 0) RaiseOpenFileError(path);
     if (n == 0) break;
     bytes.append(buf, n);
   }
-  ::close(fd);
   return bytes;
 }
 
