@@ -59,10 +59,6 @@ void TEdit::SetPasswordChar(char c) {
         QString("lineedit-password-character: %1").arg(int(AnsiCharToUnicode(static_cast<unsigned char>(c)))));
 }
 
-void TEdit::SetBorder(bool border) {
-  Widget(*this)->setFrame(border);
-}
-
 void TEdit::ColorChanged() {
   TControl::ColorChanged();
   Widget(*this)->setAutoFillBackground(true);

@@ -28,7 +28,6 @@ struct Window : TForm {
   }
   void FinishLayout() {
     book->Loaded();
-    EndLoading();
   }
   TNotebook* book;
   std::vector<int> changes;
