@@ -1,11 +1,11 @@
 #include "Application.h"
 
 #include <QApplication>
-#include <QEventLoop>
 
 #include "AnsiText.h"
 #include "Busy.h"
 #include "SysUtils.h"
+#include "qt/BusyInput.h"
 
 TApplication* Application = nullptr;
 
@@ -50,8 +50,7 @@ void TApplication::Terminate() {
 }
 
 void ProcessPendingMessages() {
-  QCoreApplication::sendPostedEvents();
-  QCoreApplication::processEvents(QEventLoop::AllEvents);
+  HandleWaitingEvents();
   // The close control's click, the one input a busy window takes, ends what it was busy with.
   if (TBusyWindow::Active() && Application && Application->Terminated()) Abort();
 }

@@ -3,12 +3,8 @@
 #include <dirent.h>
 #include <sys/stat.h>
 
-#include <QCollator>
-#include <QLocale>
 #include <algorithm>
 #include <memory>
-
-#include "qt/QtBridge.h"
 
 namespace {
 
@@ -54,16 +50,6 @@ bool MatchPattern(const char* p, const char* s) {
 }
 
 }  // namespace
-
-bool LocaleLessIgnoreCase(const AnsiString& a, const AnsiString& b) {
-  static const QCollator collator = [] {
-    QCollator c{QLocale()};
-    c.setCaseSensitivity(Qt::CaseInsensitive);
-    return c;
-  }();
-  if (QLocale().language() == QLocale::C) return QString::compare(FromAnsi(a), FromAnsi(b), Qt::CaseInsensitive) < 0;
-  return collator.compare(FromAnsi(a), FromAnsi(b)) < 0;
-}
 
 bool MatchesMask(const AnsiString& name, const AnsiString& mask) {
   size_t start = 0;
