@@ -1,33 +1,26 @@
 #include "Application.h"
 
-#include <QApplication>
-#include <QEventLoop>
-
-#include "AnsiText.h"
 #include "Busy.h"
 #include "SysUtils.h"
+#include "qt/ApplicationImpl.h"
+#include "qt/BusyInput.h"
 
 TApplication* Application = nullptr;
 
-struct ApplicationImpl {
-  std::unique_ptr<QApplication> owned;
-};
-
 namespace {
 // The task bar shows the program file's name without its folder, cut at its first ".", the rest in lower case.
-QString DefaultTitle() {
+AnsiString DefaultTitle() {
   std::string name = ApplicationExeName();
   name = name.substr(name.rfind('/') + 1);
   name = name.substr(0, name.find('.'));
   for (size_t i = 1; i < name.size(); ++i)
     if (name[i] >= 'A' && name[i] <= 'Z') name[i] = static_cast<char>(name[i] - 'A' + 'a');
-  return QString::fromStdString(AnsiToUtf8(name));
+  return name;
 }
 }  // namespace
 
-TApplication::TApplication(int& argc, char** argv) : impl_(std::make_unique<ApplicationImpl>()) {
-  if (!QApplication::instance()) impl_->owned = std::make_unique<QApplication>(argc, argv);
-  QApplication::setApplicationName(DefaultTitle());
+TApplication::TApplication(int& argc, char** argv)
+    : impl_(std::make_unique<ApplicationImpl>(argc, argv, DefaultTitle())) {
   Application = this;
 }
 
@@ -39,19 +32,17 @@ TApplication::~TApplication() {
 void TApplication::Run() {
   if (terminated_) return;
   if (mainForm_) mainForm_->Show();
-  QApplication::setQuitOnLastWindowClosed(true);
-  QApplication::exec();
+  impl_->Exec();
   terminated_ = true;
 }
 
 void TApplication::Terminate() {
   terminated_ = true;
-  QApplication::quit();
+  impl_->Quit();
 }
 
 void ProcessPendingMessages() {
-  QCoreApplication::sendPostedEvents();
-  QCoreApplication::processEvents(QEventLoop::AllEvents);
+  HandleWaitingEvents();
   // The close control's click, the one input a busy window takes, ends what it was busy with.
   if (TBusyWindow::Active() && Application && Application->Terminated()) Abort();
 }

@@ -33,15 +33,12 @@ class TControl : public TObject {
   ~TControl() override;
 
   AnsiString Name() const;
-  TWinControl* Parent() const { return parent_; }
   void SetParent(TWinControl* parent);
 
   int Left() const;
   int Top() const;
   int Width() const;
   int Height() const;
-  void SetLeft(int left) { SetBounds(left, Top(), Width(), Height()); }
-  void SetTop(int top) { SetBounds(Left(), top, Width(), Height()); }
   void SetWidth(int width) { SetBounds(Left(), Top(), width, Height()); }
   void SetHeight(int height) { SetBounds(Left(), Top(), Width(), height); }
   virtual void SetBounds(int left, int top, int width, int height);

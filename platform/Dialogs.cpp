@@ -1,9 +1,6 @@
 #include "Dialogs.h"
 
-#include <QApplication>
-#include <QMessageBox>
-
-#include "qt/QtBridge.h"
+#include "qt/Desktop.h"
 
 namespace {
 TMessageBoxHook& Hook() {
@@ -18,7 +15,5 @@ void SetMessageBoxHook(TMessageBoxHook hook) {
 
 void ShowExceptionMessage(const AnsiString& text) {
   if (Hook()) return Hook()(text);
-  QMessageBox box(QMessageBox::Critical, QApplication::applicationName(), FromAnsi(text), QMessageBox::Ok,
-                  QApplication::activeWindow());
-  box.exec();
+  ShowErrorBox(text);
 }

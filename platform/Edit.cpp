@@ -1,31 +1,11 @@
 #include "Edit.h"
 
-#include <QLineEdit>
-
 #include "AnsiText.h"
 #include "qt/ControlImpl.h"
-#include "qt/KeyPress.h"
+#include "qt/EditWidget.h"
 #include "qt/QtBridge.h"
 
 namespace {
-
-class EditWidget : public QLineEdit {
- public:
-  explicit EditWidget(TEdit* edit) : edit_(edit) {
-    connect(this, &QLineEdit::textChanged, [this] {
-      if (edit_->OnChange) RunGuarded([this] { edit_->OnChange(edit_); });
-    });
-  }
-
- protected:
-  void keyPressEvent(QKeyEvent* e) override {
-    if (FireKeyPress(edit_, edit_->OnKeyPress, e)) return;
-    QLineEdit::keyPressEvent(e);
-  }
-
- private:
-  TEdit* edit_;
-};
 
 QLineEdit* Widget(const TEdit& edit) {
   return static_cast<QLineEdit*>(edit.Impl().widget.data());
@@ -57,10 +37,6 @@ void TEdit::SetPasswordChar(char c) {
   if (c)
     Widget(*this)->setStyleSheet(
         QString("lineedit-password-character: %1").arg(int(AnsiCharToUnicode(static_cast<unsigned char>(c)))));
-}
-
-void TEdit::SetBorder(bool border) {
-  Widget(*this)->setFrame(border);
 }
 
 void TEdit::ColorChanged() {

@@ -10,7 +10,6 @@ class TEdit : public TWinControl {
   void SetText(const AnsiString& text);  // fires OnChange when the text changes
   void SetMaxLength(int length);         // 0: no limit
   void SetPasswordChar(char c);          // 0: text shown
-  void SetBorder(bool border);
 
   TKeyPressEvent OnKeyPress;
   TNotifyEvent OnChange;

@@ -3,22 +3,23 @@
 #include <dirent.h>
 #include <sys/stat.h>
 
-#include <QCollator>
-#include <QLocale>
 #include <algorithm>
-
-#include "qt/QtBridge.h"
+#include <memory>
 
 namespace {
 
 enum class Kind { Folder, File };
 
+struct DirCloser {
+  void operator()(DIR* dir) const { ::closedir(dir); }
+};
+
 std::vector<AnsiString> ListEntries(const AnsiString& folder, Kind kind) {
   std::vector<AnsiString> names;
   const std::string path = FileSystemName(folder);
-  DIR* dir = ::opendir(path.empty() ? "." : path.c_str());
+  const std::unique_ptr<DIR, DirCloser> dir(::opendir(path.empty() ? "." : path.c_str()));
   if (!dir) return names;
-  while (dirent* e = ::readdir(dir)) {
+  while (dirent* e = ::readdir(dir.get())) {
     const std::string name = e->d_name;
     if (name.empty() || name[0] == '.') continue;  // ".", ".." and hidden names
     struct stat st;
@@ -29,7 +30,6 @@ std::vector<AnsiString> ListEntries(const AnsiString& folder, Kind kind) {
     AnsiString ansi;
     if (AnsiFileName(name, ansi)) names.push_back(std::move(ansi));
   }
-  ::closedir(dir);
   return names;
 }
 
@@ -50,16 +50,6 @@ bool MatchPattern(const char* p, const char* s) {
 }
 
 }  // namespace
-
-bool LocaleLessIgnoreCase(const AnsiString& a, const AnsiString& b) {
-  static const QCollator collator = [] {
-    QCollator c{QLocale()};
-    c.setCaseSensitivity(Qt::CaseInsensitive);
-    return c;
-  }();
-  if (QLocale().language() == QLocale::C) return QString::compare(FromAnsi(a), FromAnsi(b), Qt::CaseInsensitive) < 0;
-  return collator.compare(FromAnsi(a), FromAnsi(b)) < 0;
-}
 
 bool MatchesMask(const AnsiString& name, const AnsiString& mask) {
   size_t start = 0;

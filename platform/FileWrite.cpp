@@ -11,6 +11,7 @@
 #include <string>
 
 #include "Busy.h"
+#include "Descriptor.h"
 #include "SysUtils.h"
 
 namespace {
@@ -33,13 +34,6 @@ std::string WriteTarget(std::string path) {
   }
   return path;  // a loop of links: opening it fails as a direct write would
 }
-
-struct Descriptor {
-  int fd;
-  ~Descriptor() {
-    if (fd >= 0) ::close(fd);
-  }
-};
 
 bool WriteAll(int fd, const char* bytes, size_t size) {
   while (size > 0) {
@@ -70,30 +64,27 @@ class FileReplacement {
     if (exists) {
       if (S_ISDIR(old.st_mode)) return false;
       // Whatever forbids a direct write forbids this one: permissions, a read-only file system, a busy program file.
-      const int probe = ::open(target_.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
-      if (probe < 0) return false;
-      ::close(probe);
+      if (!Descriptor(::open(target_.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC)).Valid()) return false;
     }
     // A rename would part the file from its other names and, for someone else's file, make it ours.
     const bool renameKeepsTheFile = !exists || (S_ISREG(old.st_mode) && old.st_nlink == 1);
     if (renameKeepsTheFile && OpenTemporary(exists ? &old : nullptr)) return true;
-    fd_ = ::open(target_.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
-    return fd_ >= 0;
+    fd_.Reset(::open(target_.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666));
+    return fd_.Valid();
   }
 
-  int Descriptor() const { return fd_; }
+  int Fd() const { return fd_.Get(); }
 
   bool Commit() {
-    bool ok = ::fsync(fd_) == 0;
-    ok = ::close(fd_) == 0 && ok;
-    fd_ = -1;
+    bool ok = ::fsync(fd_.Get()) == 0;
+    ok = fd_.Close() && ok;
     if (ok && !temp_.empty()) ok = ::rename(temp_.c_str(), target_.c_str()) == 0;
     if (ok) temp_.clear();
     return ok;
   }
 
   ~FileReplacement() {
-    if (fd_ >= 0) ::close(fd_);
+    fd_.Reset();
     if (!temp_.empty()) ::unlink(temp_.c_str());
   }
 
@@ -102,13 +93,12 @@ class FileReplacement {
     std::string temp = target_ + ".XXXXXX";
     const int fd = ::mkstemp(temp.data());
     if (fd < 0) return false;
+    fd_.Reset(fd);
     temp_ = std::move(temp);
-    fd_ = fd;
     // The owner first: changing it clears the set-id bits that the mode then puts back.
     if (old && (old->st_uid != ::geteuid() || old->st_gid != ::getegid()) &&
         ::fchown(fd, old->st_uid, old->st_gid) != 0) {
-      ::close(fd_);
-      fd_ = -1;
+      fd_.Reset();
       ::unlink(temp_.c_str());
       temp_.clear();
       return false;
@@ -119,7 +109,7 @@ class FileReplacement {
 
   std::string target_;
   std::string temp_;  // empty once renamed, or when the bytes go straight into the target
-  int fd_ = -1;
+  Descriptor fd_;
 };
 
 // Copies from one open file to another until the end of the source, in the kernel where it can, painting the window
@@ -169,19 +159,19 @@ bool CopyBytes(int in, int out) {
 
 void WriteFileBytes(const AnsiString& path, std::string_view bytes) {
   FileReplacement file;
-  if (!file.Open(FileSystemName(path)) || !WriteAll(file.Descriptor(), bytes.data(), bytes.size()) || !file.Commit())
+  if (!file.Open(FileSystemName(path)) || !WriteAll(file.Fd(), bytes.data(), bytes.size()) || !file.Commit())
     RaiseCreateFileError(path);
 }
 
 void CopyFileOverwrite(const AnsiString& from, const AnsiString& to) {
   const TBusyWindow busy;
-  const Descriptor in{::open(FileSystemName(from).c_str(), O_RDONLY | O_CLOEXEC)};
+  const Descriptor in(::open(FileSystemName(from).c_str(), O_RDONLY | O_CLOEXEC));
   struct stat source, target;
-  if (in.fd < 0 || ::fstat(in.fd, &source) != 0 || !S_ISREG(source.st_mode)) RaiseCopyFileError(from, to);
+  if (!in.Valid() || ::fstat(in.Get(), &source) != 0 || !S_ISREG(source.st_mode)) RaiseCopyFileError(from, to);
   if (::stat(FileSystemName(to).c_str(), &target) == 0 && target.st_dev == source.st_dev &&
       target.st_ino == source.st_ino)
     return;  // two names of one file
   FileReplacement file;
-  if (!file.Open(FileSystemName(to)) || !CopyBytes(in.fd, file.Descriptor()) || !file.Commit())
+  if (!file.Open(FileSystemName(to)) || !CopyBytes(in.Get(), file.Fd()) || !file.Commit())
     RaiseCopyFileError(from, to);
 }

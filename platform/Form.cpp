@@ -1,9 +1,7 @@
 #include "Form.h"
 
-#include <QGuiApplication>
-#include <QScreen>
-
 #include "qt/ControlImpl.h"
+#include "qt/Desktop.h"
 #include "qt/QtBridge.h"
 
 TForm::TForm() : TWinControl(std::make_unique<ControlImpl>(new QWidget), "Form") {
@@ -33,10 +31,7 @@ void TForm::Show() {
   QWidget* w = impl_->widget;
   if (!shownOnce_) {
     shownOnce_ = true;
-    if (QScreen* screen = QGuiApplication::primaryScreen()) {
-      const QRect area = screen->geometry();
-      w->move(area.x() + (area.width() - w->width()) / 2, area.y() + (area.height() - w->height()) / 2);
-    }
+    CentreOnScreen(w);
   }
   w->show();
   // Without a window manager the window would never take the keyboard.

@@ -16,9 +16,6 @@ class TForm : public TWinControl {
   int ScreenLeft() const;
   int ScreenTop() const;
 
-  // True while the window is being built from its layout.
-  bool Loading() const { return loading_; }
-
   // Every control of the window, owned by it for the whole run.
   template <class T, class... Args>
   T* Make(Args&&... args) {
@@ -28,12 +25,7 @@ class TForm : public TWinControl {
     return raw;
   }
 
- protected:
-  // Ends the building of the layout; the derived window then runs its creation handler.
-  void EndLoading() { loading_ = false; }
-
  private:
-  bool loading_ = true;
   bool shownOnce_ = false;
   std::vector<std::unique_ptr<TControl>> components_;
 };

@@ -9,18 +9,14 @@
 TIdMultiPartFormDataStream::TIdMultiPartFormDataStream() = default;
 TIdMultiPartFormDataStream::~TIdMultiPartFormDataStream() = default;
 
-TIdMultiPartFormDataStream::OpenFile::~OpenFile() {
-  ::close(descriptor_);
-}
-
 int64_t TIdMultiPartFormDataStream::OpenFile::Size() const {
   struct stat st;
-  return ::fstat(descriptor_, &st) == 0 ? static_cast<int64_t>(st.st_size) : -1;
+  return ::fstat(descriptor_.Get(), &st) == 0 ? static_cast<int64_t>(st.st_size) : -1;
 }
 
 int64_t TIdMultiPartFormDataStream::OpenFile::ReadAt(int64_t offset, char* buffer, size_t length) const {
   for (;;) {
-    ssize_t n = ::pread(descriptor_, buffer, length, static_cast<off_t>(offset));
+    ssize_t n = ::pread(descriptor_.Get(), buffer, length, static_cast<off_t>(offset));
     if (n < 0 && errno == EINTR) continue;
     return n;
   }
@@ -35,12 +31,12 @@ void TIdMultiPartFormDataStream::AddFormField(const AnsiString& fieldName, const
 
 void TIdMultiPartFormDataStream::AddFile(const AnsiString& fieldName, const AnsiString& filePath,
                                          const AnsiString& contentType) {
-  int fd = ::open(FileSystemName(filePath).c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) RaiseOpenFileError(filePath);
-  auto file = std::make_unique<OpenFile>(fd);
+  Descriptor fd(::open(FileSystemName(filePath).c_str(), O_RDONLY | O_CLOEXEC));
+  if (!fd.Valid()) RaiseOpenFileError(filePath);
   // A folder opens for reading here but has no bytes to send.
   struct stat st;
-  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) RaiseOpenFileError(filePath);
+  if (::fstat(fd.Get(), &st) != 0 || !S_ISREG(st.st_mode)) RaiseOpenFileError(filePath);
+  auto file = std::make_unique<OpenFile>(std::move(fd));
   Part part;
   part.FieldName = fieldName;
   part.FileName = filePath;

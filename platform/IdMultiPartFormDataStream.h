@@ -4,6 +4,7 @@
 #include <memory>
 #include <vector>
 
+#include "Descriptor.h"
 #include "SysUtils.h"
 
 class TIdMultiPartFormDataStream {
@@ -24,16 +25,13 @@ class TIdMultiPartFormDataStream {
   // A file held open from AddFile until the body is freed.
   class OpenFile {
    public:
-    explicit OpenFile(int descriptor) : descriptor_(descriptor) {}
-    ~OpenFile();
-    OpenFile(const OpenFile&) = delete;
-    OpenFile& operator=(const OpenFile&) = delete;
+    explicit OpenFile(Descriptor descriptor) : descriptor_(std::move(descriptor)) {}
     int64_t Size() const;  // -1 when unknown
     // Up to length bytes from offset; 0 at the end, -1 on a read error.
     int64_t ReadAt(int64_t offset, char* buffer, size_t length) const;
 
    private:
-    int descriptor_;
+    Descriptor descriptor_;
   };
   struct Part {
     AnsiString FieldName;

@@ -1,39 +1,8 @@
 #include "Image.h"
 
-#include <QPainter>
-#include <QWidget>
-
 #include "PictureFile.h"
 #include "qt/ControlImpl.h"
-#include "qt/QtBridge.h"
-
-namespace {
-
-// Draws only where the picture lies, so what is beneath shows around a picture smaller than the control.
-class ImageWidget : public QWidget {
- public:
-  explicit ImageWidget(TImage* image) : image_(image) {}
-
- protected:
-  void paintEvent(QPaintEvent*) override {
-    const TBitmap& picture = image_->Picture();
-    if (picture.Empty()) return;
-    QPainter p(this);
-    if (!image_->Stretch()) {
-      p.drawImage(0, 0, WrapBitmap(picture));
-      return;
-    }
-    TBitmap surface;
-    surface.SetSize(width(), height());
-    StretchDraw(*surface.Canvas(), Rect(0, 0, width(), height()), picture);
-    p.drawImage(0, 0, WrapBitmap(surface));
-  }
-
- private:
-  TImage* image_;
-};
-
-}  // namespace
+#include "qt/ImageWidget.h"
 
 TImage::TImage(TWinControl* parent, const AnsiString& name)
     : TControl(std::make_unique<ControlImpl>(new ImageWidget(this)), name) {

@@ -1,24 +1,20 @@
 #include "Label.h"
 
-#include <QLabel>
+#include <algorithm>
 
 #include "qt/ControlImpl.h"
+#include "qt/LabelWidget.h"
 #include "qt/QtBridge.h"
 
 namespace {
-QLabel* Widget(const ControlImpl& impl) {
-  return static_cast<QLabel*>(impl.widget.data());
+LabelWidget* Widget(const ControlImpl& impl) {
+  return static_cast<LabelWidget*>(impl.widget.data());
 }
 }  // namespace
 
 TLabel::TLabel(TWinControl* parent, const AnsiString& name)
-    : TControl(std::make_unique<ControlImpl>(new QLabel), name) {
-  QLabel* w = Widget(*impl_);
-  w->setTextFormat(Qt::PlainText);
-  w->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-  w->setMargin(0);
-  w->setIndent(0);
-  new MouseEvents(this, w);
+    : TControl(std::make_unique<ControlImpl>(new LabelWidget), name) {
+  new MouseEvents(this, impl_->widget);
   SetParent(parent);
   SetTransparent(false);
   FontChanged();
@@ -46,10 +42,7 @@ void TLabel::SetWordWrap(bool wordWrap) {
 
 void TLabel::SetAlignment(TAlignment alignment) {
   alignment_ = alignment;
-  const Qt::Alignment h = alignment == TAlignment::taRightJustify ? Qt::AlignRight
-                          : alignment == TAlignment::taCenter     ? Qt::AlignHCenter
-                                                                  : Qt::AlignLeft;
-  Widget(*impl_)->setAlignment(h | Qt::AlignTop);
+  Widget(*impl_)->SetAlignment(alignment);
 }
 
 void TLabel::SetTransparent(bool transparent) {
@@ -70,14 +63,12 @@ void TLabel::ColorChanged() {
 
 void TLabel::AdjustBounds() {
   if (!autoSize_) return;
-  QLabel* w = Widget(*impl_);
-  const QFontMetrics fm(w->font());
+  const LabelWidget* w = Widget(*impl_);
   if (wordWrap_) {
-    const QRect r = fm.boundingRect(QRect(0, 0, std::max(Width(), 1), 100000), Qt::TextWordWrap, w->text());
-    SetBounds(Left(), Top(), Width(), r.height());
+    SetBounds(Left(), Top(), Width(), w->WrappedHeight(std::max(Width(), 1)));
     return;
   }
-  const int width = fm.horizontalAdvance(w->text());
+  const int width = w->LineWidth();
   const int left = alignment_ == TAlignment::taRightJustify ? Left() + Width() - width : Left();
-  SetBounds(left, Top(), width, fm.height());
+  SetBounds(left, Top(), width, w->LineHeight());
 }

@@ -1,43 +1,10 @@
 #include "ListBox.h"
 
-#include <QKeyEvent>
-#include <QListWidget>
-#include <QMouseEvent>
-
 #include "qt/ControlImpl.h"
+#include "qt/ListWidget.h"
 #include "qt/QtBridge.h"
 
 namespace {
-
-class ListWidget : public QListWidget {
- public:
-  explicit ListWidget(TListBox* box) : box_(box) {}
-
- protected:
-  // Only the left button selects; the view would let the others move the selection without a click.
-  void mousePressEvent(QMouseEvent* e) override {
-    if (e->button() != Qt::LeftButton) return e->accept();
-    QListWidget::mousePressEvent(e);
-    if (e->button() == Qt::LeftButton && itemAt(e->position().toPoint())) RunGuarded([this] { box_->Click(); });
-  }
-  void mouseReleaseEvent(QMouseEvent* e) override {
-    if (e->button() == Qt::LeftButton) QListWidget::mouseReleaseEvent(e);
-  }
-  void mouseDoubleClickEvent(QMouseEvent* e) override {
-    if (e->button() != Qt::LeftButton) return e->accept();
-    QListWidget::mouseDoubleClickEvent(e);
-    if (e->button() == Qt::LeftButton && itemAt(e->position().toPoint())) RunGuarded([this] { box_->DblClick(); });
-  }
-  void keyPressEvent(QKeyEvent* e) override {
-    const int before = currentRow();
-    const bool selected = !selectedItems().isEmpty();
-    QListWidget::keyPressEvent(e);
-    if (currentRow() != before || (!selected && !selectedItems().isEmpty())) RunGuarded([this] { box_->Click(); });
-  }
-
- private:
-  TListBox* box_;
-};
 
 QListWidget* Widget(const TListBox& box) {
   return static_cast<QListWidget*>(box.Impl().widget.data());

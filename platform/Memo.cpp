@@ -1,47 +1,20 @@
 #include "Memo.h"
 
-#include <QPlainTextEdit>
-#include <QTextBlock>
-#include <QTextDocument>
-
 #include "qt/ControlImpl.h"
-#include "qt/KeyPress.h"
+#include "qt/MemoWidget.h"
 #include "qt/QtBridge.h"
 
 namespace {
 
-class MemoWidget : public QPlainTextEdit {
- public:
-  explicit MemoWidget(TMemo* memo) : memo_(memo) {
-    connect(this, &QPlainTextEdit::textChanged, [this] {
-      if (memo_->OnChange) RunGuarded([this] { memo_->OnChange(memo_); });
-    });
-  }
-
- protected:
-  void keyPressEvent(QKeyEvent* e) override {
-    if (FireKeyPress(memo_, memo_->OnKeyPress, e)) return;
-    // Every line break is a paragraph break, whichever modifier came with Enter.
-    if (e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) {
-      insertPlainText("\n");
-      return;
-    }
-    QPlainTextEdit::keyPressEvent(e);
-  }
-
- private:
-  TMemo* memo_;
-};
-
-QPlainTextEdit* Widget(const TMemo& memo) {
-  return static_cast<QPlainTextEdit*>(memo.Impl().widget.data());
+MemoWidget* Widget(const TMemo& memo) {
+  return static_cast<MemoWidget*>(memo.Impl().widget.data());
 }
 
 }  // namespace
 
 TMemo::TMemo(TWinControl* parent, const AnsiString& name)
     : TWinControl(std::make_unique<ControlImpl>(new MemoWidget(this)), name) {
-  QPlainTextEdit* w = Widget(*this);
+  MemoWidget* w = Widget(*this);
   w->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   w->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   w->setFrameShape(QFrame::NoFrame);
@@ -52,15 +25,7 @@ TMemo::TMemo(TWinControl* parent, const AnsiString& name)
 }
 
 AnsiString TMemo::Text() const {
-  // Block by block: the document's plain text would turn every no-break space into a blank.
-  const QTextDocument* document = Widget(*this)->document();
-  QString plain;
-  for (QTextBlock block = document->begin(); block.isValid(); block = block.next()) {
-    if (block != document->begin()) plain += u'\n';
-    plain += block.text();
-  }
-  plain.replace(QChar::LineSeparator, u'\n');
-  const AnsiString text = ToAnsi(plain);
+  const AnsiString text = ToAnsi(Widget(*this)->Paragraphs());
   AnsiString out;
   out.reserve(text.size());
   for (char c : text) {
@@ -88,12 +53,12 @@ void TMemo::SetText(std::string_view text) {
 }
 
 int TMemo::ParagraphCount() const {
-  return Widget(*this)->document()->blockCount();
+  return Widget(*this)->ParagraphCount();
 }
 
 AnsiString TMemo::Paragraph(int index) const {
   if (index < 0 || index >= ParagraphCount()) RaiseListIndexError(index);
-  return ToAnsi(Widget(*this)->document()->findBlockByNumber(index).text());
+  return ToAnsi(Widget(*this)->Paragraph(index));
 }
 
 bool TMemo::WordWrap() const {

@@ -1,9 +1,6 @@
 #include "Shell.h"
 
-#include <QDesktopServices>
-#include <QUrl>
-
-#include "qt/QtBridge.h"
+#include "qt/Desktop.h"
 
 namespace {
 TShellOpenHook& Hook() {
@@ -18,6 +15,5 @@ void SetShellOpenHook(TShellOpenHook hook) {
 
 void ShellOpen(const AnsiString& fileName, const AnsiString& params) {
   if (Hook()) return Hook()(fileName, params);
-  // The desktop's handler gets the address as one argument; nothing passes through a shell.
-  QDesktopServices::openUrl(QUrl::fromUserInput(FromAnsi(fileName)));
+  OpenWithDesktop(fileName);
 }

@@ -10,6 +10,7 @@
 #include <thread>
 
 #include "AnsiText.h"
+#include "Descriptor.h"
 
 void RaiseListIndexError(int index) {
   throw EStringListError("List index out of bounds (" + IntToStr(index) + ")");
@@ -153,8 +154,8 @@ AnsiString ApplicationExeName() {
 }
 
 std::string ReadFileBytes(const AnsiString& path) {
-  int fd = ::open(FileSystemName(path).c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) RaiseOpenFileError(path);
+  const Descriptor fd(::open(FileSystemName(path).c_str(), O_RDONLY | O_CLOEXEC));
+  if (!fd.Valid()) RaiseOpenFileError(path);
   std::string bytes;
   // Room for the whole file at once: growing by doubling would copy a large picture file over and over and hold up
   // to twice its size.
@@ -162,16 +163,12 @@ std::string ReadFileBytes(const AnsiString& path) {
   if (::fstat(fd, &info) == 0 && info.st_size > 0) bytes.reserve(static_cast<size_t>(info.st_size));
   char buf[65536];
   for (;;) {
-    ssize_t n = ::read(fd, buf, sizeof buf);
+    ssize_t n = ::read(fd.Get(), buf, sizeof buf);
     if (n < 0 && errno == EINTR) continue;
-    if (n < 0) {
-      ::close(fd);
-      RaiseOpenFileError(path);
-    }
+    if (n < 0) RaiseOpenFileError(path);
     if (n == 0) break;
     bytes.append(buf, n);
   }
-  ::close(fd);
   return bytes;
 }
 

@@ -12,8 +12,6 @@
 namespace {
 
 constexpr const char* kPictureMask = "*.jpg;*gif;*png";
-constexpr TColor ListGrey = RGB(218, 218, 218);
-constexpr TColor NameGrey = RGB(223, 223, 223);
 
 bool Contains(const AnsiString& text, const char* part) {
   return text.find(part) != AnsiString::npos;

@@ -19,7 +19,7 @@ void TForm1::BuildUploadPage(TPage* upload) {
   Zips = Make<TFileListBox>(upload, "Zips");
   Zips->SetBounds(20, 50, 161, 181);
   Zips->Mask = "*.zip";
-  Zips->SetColor(RGB(218, 218, 218));
+  Zips->SetColor(ListGrey);
   Zips->SetFont(MakeFont("Arial", 16, 0, clWindowText));
   Zips->SetItemHeight(22);
   Zips->OnClick = Bind(this, &TForm1::ZipsClick);
@@ -27,7 +27,7 @@ void TForm1::BuildUploadPage(TPage* upload) {
   lbZip = Make<TLabel>(upload, "lbZip");
   lbZip->SetAutoSize(false);
   lbZip->SetBounds(190, 65, 156, 22);
-  lbZip->SetColor(RGB(223, 223, 223));
+  lbZip->SetColor(NameGrey);
   lbZip->SetFont(MakeFont("Courier New", 19, fsBold, clWindowText));
 
   Publicar = Make<TImage>(upload, "Publicar");

@@ -24,7 +24,6 @@ TForm1::TForm1() {
   BuildChrome();
   BuildPages();
   Abok1->Loaded();
-  EndLoading();
   FormCreate(this);
 }
 
@@ -97,7 +96,7 @@ void TForm1::BuildChrome() {
   btAdvs->OnMouseDown = Bind(this, &TForm1::btAdvsMouseDown);
   btAdvs->OnMouseUp = Bind(this, &TForm1::btAdvsMouseUp);
 
-  Label33 = MakeLabel(this, "Label33", 760, 127, "", MakeFont("Arial", 15, 0, RGB(91, 91, 91)));
+  Label33 = MakeLabel(this, "Label33", 760, 127, "", MakeFont("Arial", 15, 0, TextGrey));
   Label33->SetAutoSize(false);
   Label33->SetWordWrap(true);
   Label33->SetBounds(760, 127, 106, 59);

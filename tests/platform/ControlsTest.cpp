@@ -1,11 +1,13 @@
 // Controls: the page container's change rules, list box clicks, picture mouse events and the exception guard.
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QFontInfo>
 #include <QListWidget>
 #include <QTest>
 #include <functional>
 
+#include "Application.h"
 #include "Form.h"
 #include "Gauge.h"
 #include "Image.h"
@@ -28,7 +30,6 @@ struct Window : TForm {
   }
   void FinishLayout() {
     book->Loaded();
-    EndLoading();
   }
   TNotebook* book;
   std::vector<int> changes;
@@ -207,6 +208,18 @@ TEST(Label, ARightAlignedLabelSizedToItsTextKeepsItsRightEdge) {
   label->SetCaption("Seu nome:");
   EXPECT_GT(label->Width(), 0);
   EXPECT_EQ(label->Left() + label->Width(), 152);
+}
+
+TEST(Application, TakesItsTitleFromTheProgramFileAndLeavesTheRunningApplicationInPlace) {
+  const QString before = QApplication::applicationName();
+  QCoreApplication* running = QCoreApplication::instance();
+  {
+    int argc = 0;
+    TApplication app(argc, nullptr);
+    EXPECT_EQ(QCoreApplication::instance(), running);
+    EXPECT_EQ(QApplication::applicationName(), "platform_tests");
+  }
+  QApplication::setApplicationName(before);
 }
 
 TEST(Gauge, KeepsItsProgressWithinItsRange) {

@@ -1,0 +1,30 @@
+#include "ListWidget.h"
+
+#include <QKeyEvent>
+#include <QMouseEvent>
+
+#include "../ListBox.h"
+
+// Only the left button selects; the view would let the others move the selection without a click.
+void ListWidget::mousePressEvent(QMouseEvent* e) {
+  if (e->button() != Qt::LeftButton) return e->accept();
+  QListWidget::mousePressEvent(e);
+  if (e->button() == Qt::LeftButton && itemAt(e->position().toPoint())) RunGuarded([this] { box_->Click(); });
+}
+
+void ListWidget::mouseReleaseEvent(QMouseEvent* e) {
+  if (e->button() == Qt::LeftButton) QListWidget::mouseReleaseEvent(e);
+}
+
+void ListWidget::mouseDoubleClickEvent(QMouseEvent* e) {
+  if (e->button() != Qt::LeftButton) return e->accept();
+  QListWidget::mouseDoubleClickEvent(e);
+  if (e->button() == Qt::LeftButton && itemAt(e->position().toPoint())) RunGuarded([this] { box_->DblClick(); });
+}
+
+void ListWidget::keyPressEvent(QKeyEvent* e) {
+  const int before = currentRow();
+  const bool selected = !selectedItems().isEmpty();
+  QListWidget::keyPressEvent(e);
+  if (currentRow() != before || (!selected && !selectedItems().isEmpty())) RunGuarded([this] { box_->Click(); });
+}

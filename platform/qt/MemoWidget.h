@@ -1,0 +1,22 @@
+#pragma once
+// The memo's widget: a change of text fires OnChange, a key reaches OnKeyPress before the box acts on it, and Enter
+// always breaks the paragraph.
+#include <QPlainTextEdit>
+
+class TMemo;
+
+class MemoWidget : public QPlainTextEdit {
+ public:
+  explicit MemoWidget(TMemo* memo);
+
+  // The paragraphs joined by LF, each as typed.
+  QString Paragraphs() const;
+  int ParagraphCount() const;
+  QString Paragraph(int index) const;
+
+ protected:
+  void keyPressEvent(QKeyEvent* e) override;
+
+ private:
+  TMemo* memo_;
+};

@@ -1,0 +1,119 @@
+// Every directory handle and file descriptor that the file functions open is closed again when an allocation fails
+// between the open and the close. Own program: it replaces the global allocator and runs without the toolkit, so a
+// failure never has to pass through the toolkit's code.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <functional>
+#include <new>
+#include <string>
+
+#include "FileCtrl.h"
+#include "IdMultiPartFormDataStream.h"
+#include "SysUtils.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// The allocation that fails: the n-th one after arming, counting from 1; 0 when none fails.
+long failAt = 0;
+long allocations = 0;
+bool failed = false;
+
+void* Allocate(std::size_t size) {
+  if (failAt > 0 && ++allocations == failAt) {
+    failed = true;
+    throw std::bad_alloc();
+  }
+  if (void* p = std::malloc(size ? size : 1)) return p;
+  throw std::bad_alloc();
+}
+
+int OpenDescriptors() {
+  int count = 0;
+  for ([[maybe_unused]] const auto& entry : fs::directory_iterator("/proc/self/fd")) ++count;
+  return count;
+}
+
+struct Operation {
+  const char* name;
+  std::function<void(const std::string& dir)> run;
+};
+
+// Names longer than any short-string buffer, so that reading each one allocates.
+const char* const kLongName = "um nome de arquivo bem comprido";
+
+const Operation kOperations[] = {
+    {"ListSubfolders", [](const std::string& dir) { ListSubfolders(dir); }},
+    {"ListFiles", [](const std::string& dir) { ListFiles(dir + "/" + kLongName, "*.txt"); }},
+    {"ReadFileBytes", [](const std::string& dir) { ReadFileBytes(dir + "/" + kLongName + "/" + kLongName + ".txt"); }},
+    {"WriteFileBytes", [](const std::string& dir) { WriteFileBytes(dir + "/written.txt", std::string(100, 'w')); }},
+    {"CopyFileOverwrite",
+     [](const std::string& dir) {
+       CopyFileOverwrite(dir + "/" + kLongName + "/" + kLongName + ".txt", dir + "/copied.txt");
+     }},
+    {"AddFile",
+     [](const std::string& dir) {
+       TIdMultiPartFormDataStream body;
+       body.AddFile("file", dir + "/" + kLongName + "/" + kLongName + ".txt", "text/plain");
+     }},
+};
+
+class HandleOwnership : public testing::TestWithParam<Operation> {
+ protected:
+  void SetUp() override {
+    dir_ = (fs::temp_directory_path() / ("ownership-" + std::to_string(::getpid()))).string();
+    fs::create_directories(dir_ + "/" + kLongName);
+    std::FILE* f = std::fopen((dir_ + "/" + kLongName + "/" + kLongName + ".txt").c_str(), "wb");
+    ASSERT_NE(f, nullptr);
+    std::fputs(std::string(200000, 'x').c_str(), f);
+    std::fclose(f);
+  }
+  void TearDown() override { fs::remove_all(dir_); }
+  std::string dir_;
+};
+
+TEST_P(HandleOwnership, AFailedAllocationAnywhereLeavesNoDescriptorOpen) {
+  GetParam().run(dir_);  // sets up what the program sets up once, some of it inside the toolkit
+  const int before = OpenDescriptors();
+  for (long n = 1;; ++n) {
+    ASSERT_LT(n, 10000) << "the operation never ended without an injected failure";
+    allocations = 0;
+    failed = false;
+    failAt = n;
+    try {
+      GetParam().run(dir_);
+    } catch (const std::bad_alloc&) {
+    }
+    failAt = 0;
+    ASSERT_EQ(OpenDescriptors(), before) << "allocation " << n << " failed";
+    if (!failed) break;  // every allocation of the operation has failed once
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(FileFunctions, HandleOwnership, testing::ValuesIn(kOperations),
+                         [](const testing::TestParamInfo<Operation>& info) { return std::string(info.param.name); });
+
+}  // namespace
+
+void* operator new(std::size_t size) {
+  return Allocate(size);
+}
+void* operator new[](std::size_t size) {
+  return Allocate(size);
+}
+void operator delete(void* p) noexcept {
+  std::free(p);
+}
+void operator delete[](void* p) noexcept {
+  std::free(p);
+}
+void operator delete(void* p, std::size_t) noexcept {
+  std::free(p);
+}
+void operator delete[](void* p, std::size_t) noexcept {
+  std::free(p);
+}
