@@ -17,6 +17,7 @@
 #include <utility>
 #include <vector>
 
+#include "Descriptor.h"
 #include "GIFImage.h"
 #include "JPEGImage.h"
 #include "qt/QtBridge.h"
@@ -108,21 +109,19 @@ bool IsPlainBmp24(const BmpHeader& h) {
 class ReadOnlyFile {
  public:
   explicit ReadOnlyFile(const AnsiString& path) : fd_(::open(FileSystemName(path).c_str(), O_RDONLY | O_CLOEXEC)) {
-    if (fd_ < 0) RaiseOpenFileError(path);
+    if (!fd_.Valid()) RaiseOpenFileError(path);
   }
-  ~ReadOnlyFile() { ::close(fd_); }
-  ReadOnlyFile(const ReadOnlyFile&) = delete;
-  ReadOnlyFile& operator=(const ReadOnlyFile&) = delete;
 
   uint64_t Size() const {
     struct stat info {};
-    return ::fstat(fd_, &info) == 0 ? static_cast<uint64_t>(info.st_size) : 0;
+    return ::fstat(fd_.Get(), &info) == 0 ? static_cast<uint64_t>(info.st_size) : 0;
   }
   // Up to n bytes from offset at; fewer only at the end of the file.
   size_t ReadAt(void* buffer, size_t n, uint64_t at) const {
     size_t done = 0;
     while (done < n) {
-      const ssize_t got = ::pread(fd_, static_cast<char*>(buffer) + done, n - done, static_cast<off_t>(at + done));
+      const ssize_t got =
+          ::pread(fd_.Get(), static_cast<char*>(buffer) + done, n - done, static_cast<off_t>(at + done));
       if (got < 0 && errno == EINTR) continue;
       if (got <= 0) break;
       done += static_cast<size_t>(got);
@@ -131,7 +130,7 @@ class ReadOnlyFile {
   }
 
  private:
-  int fd_;
+  Descriptor fd_;
 };
 
 // The pixel data is read in one piece straight into the bitmap, so no copy of the file is held beside it; bottom-up

@@ -160,7 +160,7 @@ std::string ReadFileBytes(const AnsiString& path) {
   // Room for the whole file at once: growing by doubling would copy a large picture file over and over and hold up
   // to twice its size.
   struct stat info {};
-  if (::fstat(fd, &info) == 0 && info.st_size > 0) bytes.reserve(static_cast<size_t>(info.st_size));
+  if (::fstat(fd.Get(), &info) == 0 && info.st_size > 0) bytes.reserve(static_cast<size_t>(info.st_size));
   char buf[65536];
   for (;;) {
     ssize_t n = ::read(fd.Get(), buf, sizeof buf);
