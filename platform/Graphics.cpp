@@ -2,8 +2,6 @@
 
 #include <sys/mman.h>
 
-#include <QFontMetrics>
-#include <QPainter>
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
@@ -11,7 +9,6 @@
 #include <new>
 #include <utility>
 
-#include "qt/QtBridge.h"
 
 TColor ColorToRGB(TColor color) {
   if ((static_cast<uint32_t>(color) & 0xFF000000u) != 0xFF000000u) return color & 0xFFFFFF;
@@ -202,55 +199,6 @@ void BitBlt(TCanvas& dest, int x, int y, int w, int h, const TCanvas& src, int s
   for (int row = 0; row < h; ++row)
     std::memmove(d.ScanLine(y + row) + x * 3, s.ScanLine(sy + row) + sx * 3, static_cast<size_t>(w) * 3);
   d.Changed();
-}
-
-void TCanvas::FillRect(const TRect& r) {
-  if (bitmap_.Empty()) return;
-  {
-    QImage image = WrapBitmap(bitmap_);
-    QPainter p(&image);
-    p.fillRect(QRect(r.Left, r.Top, r.Width(), r.Height()), ToQColor(Brush.Color));
-  }
-  bitmap_.Changed();
-}
-
-void TCanvas::Rectangle(int l, int t, int r, int b) {
-  if (bitmap_.Empty()) return;
-  {
-    QImage image = WrapBitmap(bitmap_);
-    QPainter p(&image);
-    if (Brush.Style == TBrushStyle::bsSolid) p.fillRect(QRect(l, t, r - l, b - t), ToQColor(Brush.Color));
-    if (Pen.Width > 0) {
-      const int pw = Pen.Width;
-      const QColor pen = ToQColor(Pen.Color);
-      p.fillRect(QRect(l, t, r - l, pw), pen);
-      p.fillRect(QRect(l, b - pw, r - l, pw), pen);
-      p.fillRect(QRect(l, t, pw, b - t), pen);
-      p.fillRect(QRect(r - pw, t, pw, b - t), pen);
-    }
-  }
-  bitmap_.Changed();
-}
-
-void TCanvas::TextOut(int x, int y, const AnsiString& text) {
-  if (bitmap_.Empty()) return;
-  {
-    QImage image = WrapBitmap(bitmap_);
-    QPainter p(&image);
-    const QFont font = ToQFont(Font);
-    p.setFont(font);
-    const QFontMetrics fm(font);
-    const QString s = FromAnsi(text);
-    if (Brush.Style == TBrushStyle::bsSolid)
-      p.fillRect(QRect(x, y, fm.horizontalAdvance(s), fm.height()), ToQColor(Brush.Color));
-    p.setPen(ToQColor(Font.Color));
-    p.drawText(x, y + fm.ascent(), s);
-  }
-  bitmap_.Changed();
-}
-
-int TCanvas::TextWidth(const AnsiString& text) const {
-  return QFontMetrics(ToQFont(Font)).horizontalAdvance(FromAnsi(text));
 }
 
 TColor TCanvas::Pixel(int x, int y) const {

@@ -4,11 +4,6 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <QBuffer>
-#include <QByteArray>
-#include <QImage>
-#include <QImageReader>
-#include <QPainter>
 #include <algorithm>
 #include <array>
 #include <cerrno>
@@ -20,7 +15,7 @@
 #include "Descriptor.h"
 #include "GIFImage.h"
 #include "JPEGImage.h"
-#include "qt/QtBridge.h"
+#include "qt/ToolkitDecode.h"
 
 namespace {
 
@@ -152,39 +147,6 @@ TBitmap ReadPlainBmp24(const ReadOnlyFile& file, const BmpHeader& h) {
     }
   }
   return bitmap;
-}
-
-// The toolkit's picture on a bitmap: opaque pictures converted row by row, pictures with transparency drawn over
-// white.
-TBitmap FromToolkitImage(const QImage& image) {
-  TBitmap bitmap;
-  if (!image.hasAlphaChannel()) {
-    const QImage bgr = image.convertToFormat(QImage::Format_BGR888);
-    bitmap.SetSizeForOverwrite(bgr.width(), bgr.height());
-    for (int y = 0; y < bgr.height(); ++y)
-      std::memcpy(bitmap.ScanLine(y), bgr.constScanLine(y), static_cast<size_t>(bgr.width()) * 3);
-    return bitmap;
-  }
-  bitmap.SetSize(image.width(), image.height());
-  if (!bitmap.Empty()) {
-    QImage view = WrapBitmap(bitmap);
-    QPainter painter(&view);
-    painter.drawImage(0, 0, image);
-  }
-  return bitmap;
-}
-
-// Bitmaps and icons through the toolkit's readers, told the format so that other data named so is refused.
-TBitmap DecodeWithToolkit(const std::string& bytes, const char* format, const char* invalid) {
-  QByteArray data = QByteArray::fromRawData(bytes.data(), static_cast<qsizetype>(bytes.size()));
-  QBuffer buffer(&data);
-  buffer.open(QIODevice::ReadOnly);
-  QImageReader reader(&buffer, format);
-  const QSize size = reader.size();
-  if (size.isValid() && !WithinPictureBudget(size.width(), size.height())) throw EInvalidGraphic(invalid);
-  QImage image;
-  if (!reader.read(&image)) throw EInvalidGraphic(invalid);
-  return FromToolkitImage(image);
 }
 
 TBitmap LoadBmp(const AnsiString& path) {
