@@ -28,8 +28,14 @@ struct Window : TForm {
     for (int i = 0; i < 4; ++i) book->AddPage("p" + std::to_string(i));
     book->OnPageChanged = [this](TObject*) { changes.push_back(book->PageIndex()); };
   }
-  void FinishLayout() {
-    book->Loaded();
+  void FinishLayout() { book->Loaded(); }
+  // A laid-out window with a list of "a", "b" and "c" on its first page.
+  TListBox* ThreeEntryList() {
+    FinishLayout();
+    auto* box = Make<TListBox>(book->Page(0), "box");
+    box->SetBounds(0, 0, 200, 200);
+    for (const char* s : {"a", "b", "c"}) box->Items().Add(s);
+    return box;
   }
   TNotebook* book;
   std::vector<int> changes;
@@ -63,10 +69,7 @@ TEST(Notebook, FiresOnlyForARealChangeAfterTheLayoutIsBuilt) {
 
 TEST(ListBox, UserSelectionClicksAndCodeDoesNot) {
   Window w;
-  w.FinishLayout();
-  auto* box = w.Make<TListBox>(w.book->Page(0), "box");
-  box->SetBounds(0, 0, 200, 200);
-  for (const char* s : {"a", "b", "c"}) box->Items().Add(s);
+  TListBox* box = w.ThreeEntryList();
   int clicks = 0;
   box->OnClick = [&](TObject*) { ++clicks; };
   w.Show();
@@ -92,10 +95,7 @@ TEST(ListBox, UserSelectionClicksAndCodeDoesNot) {
 
 TEST(ListBox, OnlyTheLeftButtonMovesTheSelection) {
   Window w;
-  w.FinishLayout();
-  auto* box = w.Make<TListBox>(w.book->Page(0), "box");
-  box->SetBounds(0, 0, 200, 200);
-  for (const char* s : {"a", "b", "c"}) box->Items().Add(s);
+  TListBox* box = w.ThreeEntryList();
   int clicks = 0;
   box->OnClick = [&](TObject*) { ++clicks; };
   box->OnDblClick = [&](TObject*) { clicks += 10; };

@@ -40,6 +40,16 @@ class AccountTest : public ServiceTest {
     ClickOn(form->btLogin);
   }
 
+  // Presses the button of the script's request with every box filled, the status line showing status before.
+  void SendFromStatus(const char* script, const AnsiString& status) {
+    FillRegistration("a", "b", "c");
+    form->Msg->SetCaption(status);
+    if (std::string(script) == "pubCad.php")
+      ClickOn(form->btNewUsr);
+    else
+      SignIn("a", "b");
+  }
+
   TColor lampDuringRequest = -1;
 };
 
@@ -86,12 +96,7 @@ TEST_F(AccountTest, EveryReplyCodeShowsItsSentence) {
   };
   for (const auto& c : cases) {
     service->QueueReply(c.script, Reply::Text(c.reply));
-    FillRegistration("a", "b", "c");
-    form->Msg->SetCaption("antes");
-    if (std::string(c.script) == "pubCad.php")
-      ClickOn(form->btNewUsr);
-    else
-      SignIn("a", "b");
+    SendFromStatus(c.script, "antes");
     EXPECT_EQ(form->Msg->Caption(), c.message) << c.script << " " << c.reply;
     EXPECT_FALSE(form->Label7->Visible()) << c.reply;
     EXPECT_EQ(form->edNome->Text(), "a");
@@ -130,12 +135,7 @@ TEST_F(AccountTest, RepliesThatLackLinesOrNumbersStopWithThePlatformError) {
   for (const auto& c : shortReplies) {
     SCOPED_TRACE(std::string(c.script) + " \"" + c.reply + "\"");
     service->QueueReply(c.script, Reply::Text(c.reply));
-    FillRegistration("a", "b", "c");
-    form->Msg->SetCaption("antes");
-    if (std::string(c.script) == "pubCad.php")
-      ClickOn(form->btNewUsr);
-    else
-      SignIn("a", "b");
+    SendFromStatus(c.script, "antes");
     EXPECT_EQ(MessageBoxRecorder::Take(), std::vector<AnsiString>{c.error});
     EXPECT_EQ(form->Msg->Caption(), c.message);
     EXPECT_FALSE(form->Label7->Visible());
