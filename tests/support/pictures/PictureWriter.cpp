@@ -4,6 +4,7 @@
 #include <png.h>
 #include <zlib.h>
 
+#include <algorithm>
 #include <bit>
 #include <cstdio>
 #include <cstdlib>
@@ -162,7 +163,11 @@ void WriteJpeg(const fs::path& path, int width, int height, JpegColours colours,
   jpeg_start_compress(&c, TRUE);
   std::vector<JSAMPLE> row(static_cast<size_t>(width) * components);
   for (int y = 0; y < height; ++y) {
-    for (int x = 0; x < width; ++x) pixel(x, y, &row[static_cast<size_t>(x) * components]);
+    for (int x = 0; x < width; ++x) {
+      uint8_t samples[4] = {};
+      pixel(x, y, samples);
+      std::copy_n(samples, components, &row[static_cast<size_t>(x) * components]);
+    }
     JSAMPROW rows[] = {row.data()};
     jpeg_write_scanlines(&c, rows, 1);
   }

@@ -8,7 +8,8 @@
 #include <string>
 #include <vector>
 
-// Fills the samples of the pixel at x, y (y from the top) in the order the format stores them.
+// Fills the samples of the pixel at x, y (y from the top) in the order the format stores them; samples has room for
+// four, and what the format does not hold is left out.
 using PixelSamples = std::function<void(int x, int y, uint8_t* samples)>;
 
 // PNG
