@@ -20,10 +20,10 @@ struct PngPicture {
   int height = 0;
   int colorType = 0;
   int bitDepth = 8;
-  std::vector<unsigned> samples;
-  std::vector<uint8_t> palette;       // red, green, blue per entry
-  std::vector<uint8_t> paletteAlpha;  // transparency chunk of a palette picture
-  std::vector<unsigned> transparent;  // transparency chunk of a grey (one value) or colour (three values) picture
+  std::vector<unsigned> samples{};
+  std::vector<uint8_t> palette{};       // red, green, blue per entry
+  std::vector<uint8_t> paletteAlpha{};  // transparency chunk of a palette picture
+  std::vector<unsigned> transparent{};  // transparency chunk of a grey (one value) or colour (three values) picture
   bool interlaced = false;
 };
 
