@@ -2,7 +2,6 @@
 // one buffer from the same allocator (for BMP, the toolkit's own reader), and the peak memory of a JPEG, GIF and BMP
 // load against the bitmap it gives. Every figure is a median of repetitions after a warm-up; each ratio is printed
 // against its goal. Measure a Release build: picture_bench [repetitions, at least 15]
-#include <gif_lib.h>
 #include <png.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -27,6 +26,7 @@
 #include "GIFImage.h"
 #include "JPEGImage.h"
 #include "PictureFile.h"
+#include "PictureWriter.h"
 #include "PngUnit.h"
 
 namespace fs = std::filesystem;
@@ -72,94 +72,44 @@ File Open(const fs::path& path, const char* mode) {
   return file;
 }
 
-// Every libpng error longjmps back into this frame, so it holds nothing with a destructor.
-bool WritePngRows(FILE* file, int width, int height, bool alpha, png_bytepp rows) {
-  png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
-  png_infop info = png ? png_create_info_struct(png) : nullptr;
-  if (!info || setjmp(png_jmpbuf(png))) {
-    png_destroy_write_struct(&png, &info);
-    return false;
-  }
-  png_init_io(png, file);
-  png_set_IHDR(png, info, width, height, 8, alpha ? PNG_COLOR_TYPE_RGB_ALPHA : PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE,
-               PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
-  png_set_rows(png, info, rows);
-  png_write_png(png, info, PNG_TRANSFORM_IDENTITY, nullptr);
-  png_destroy_write_struct(&png, &info);
-  return true;
-}
-
-void WritePng(const fs::path& path, int width, int height, bool alpha) {
+// The pictures are written by the tests' writer, from the photograph-like pixels.
+void WritePhotoPng(const fs::path& path, int width, int height, bool alpha) {
   const int channels = alpha ? 4 : 3;
-  std::vector<uint8_t> pixels = Photo(width, height, channels);
-  std::vector<png_bytep> rows(height);
+  const std::vector<uint8_t> pixels = Photo(width, height, channels);
+  std::vector<const uint8_t*> rows(height);
   for (int y = 0; y < height; ++y) rows[y] = &pixels[size_t(y) * width * channels];
-  if (!WritePngRows(Open(path, "wb").get(), width, height, alpha, rows.data()))
-    throw std::runtime_error("cannot write " + path.string());
+  PngPicture picture;
+  picture.width = width;
+  picture.height = height;
+  picture.colorType = alpha ? PNG_COLOR_TYPE_RGB_ALPHA : PNG_COLOR_TYPE_RGB;
+  WritePngRows(path, picture, rows);
 }
 
-void WriteJpeg(const fs::path& path, int width, int height) {
+void WritePhotoJpeg(const fs::path& path, int width, int height) {
   const std::vector<uint8_t> pixels = Photo(width, height, 3);
-  File file = Open(path, "wb");
-  jpeg_compress_struct c{};
-  jpeg_error_mgr error{};
-  c.err = jpeg_std_error(&error);
-  jpeg_create_compress(&c);
-  jpeg_stdio_dest(&c, file.get());
-  c.image_width = width;
-  c.image_height = height;
-  c.input_components = 3;
-  c.in_color_space = JCS_RGB;
-  jpeg_set_defaults(&c);
-  jpeg_set_quality(&c, 90, TRUE);
-  jpeg_start_compress(&c, TRUE);
-  while (c.next_scanline < c.image_height) {
-    JSAMPROW row = const_cast<uint8_t*>(&pixels[size_t(c.next_scanline) * width * 3]);
-    jpeg_write_scanlines(&c, &row, 1);
-  }
-  jpeg_finish_compress(&c);
-  jpeg_destroy_compress(&c);
-}
-
-void Put(std::string& s, uint32_t v, int bytes) {
-  for (int i = 0; i < bytes; ++i) s += static_cast<char>(v >> (8 * i) & 0xFF);
+  WriteJpeg(path, width, height, JpegColours::Rgb,
+            [&](int x, int y, uint8_t* s) { std::copy_n(&pixels[(size_t(y) * width + x) * 3], 3, s); },
+            {.quality = 90});
 }
 
 // 24 bits, bottom-up rows, as most programs write them.
-void WriteBmp(const fs::path& path, int width, int height) {
+void WritePhotoBmp(const fs::path& path, int width, int height) {
   const std::vector<uint8_t> pixels = Photo(width, height, 3);
-  const uint32_t stride = (width * 3 + 3) & ~3u, dataBytes = stride * height;
-  std::string b = "BM";
-  Put(b, 54 + dataBytes, 4), Put(b, 0, 4), Put(b, 54, 4);
-  Put(b, 40, 4), Put(b, width, 4), Put(b, height, 4), Put(b, 1, 2), Put(b, 24, 2);
-  for (int i = 0; i < 6; ++i) Put(b, 0, 4);
-  for (int y = height - 1; y >= 0; --y) {
-    std::string row(stride, '\0');
-    for (int x = 0; x < width; ++x)
-      for (int c = 0; c < 3; ++c) row[x * 3 + c] = static_cast<char>(pixels[(size_t(y) * width + x) * 3 + 2 - c]);
-    b += row;
-  }
-  std::ofstream(path, std::ios::binary) << b;
+  const std::string rows = BmpRows(width, height, 24, [&](int x, int y, uint8_t* s) {
+    for (int c = 0; c < 3; ++c) s[c] = pixels[(size_t(y) * width + x) * 3 + 2 - c];
+  });
+  WriteBmp(path, {width, height, 24, rows});
 }
 
-void WriteGif(const fs::path& path, int width, int height) {
-  int error = 0;
-  GifFileType* gif = EGifOpenFileName(path.c_str(), false, &error);
-  if (!gif) throw std::runtime_error("cannot write " + path.string());
-  std::vector<GifColorType> colours(256);
+// A colour map of 256 entries, the photograph's red channel as the index.
+void WritePhotoGif(const fs::path& path, int width, int height) {
+  std::vector<GifColour> colours(256);
   for (int i = 0; i < 256; ++i)
-    colours[i] = {static_cast<GifByteType>(i), static_cast<GifByteType>(255 - i), static_cast<GifByteType>(i / 2)};
-  ColorMapObject* map = GifMakeMapObject(256, colours.data());
-  EGifPutScreenDesc(gif, width, height, 8, 0, map);
-  EGifPutImageDesc(gif, 0, 0, width, height, false, nullptr);
+    colours[i] = {static_cast<uint8_t>(i), static_cast<uint8_t>(255 - i), static_cast<uint8_t>(i / 2)};
   const std::vector<uint8_t> pixels = Photo(width, height, 3);
-  std::vector<GifByteType> row(width);
-  for (int y = 0; y < height; ++y) {
-    for (int x = 0; x < width; ++x) row[x] = pixels[(size_t(y) * width + x) * 3];
-    EGifPutLine(gif, row.data(), width);
-  }
-  EGifCloseFile(gif, &error);
-  GifFreeMapObject(map);
+  GifFrame frame{0, 0, width, height, std::vector<uint8_t>(size_t(width) * height)};
+  for (size_t i = 0; i < frame.pixels.size(); ++i) frame.pixels[i] = pixels[i * 3];
+  WriteGif(path, width, height, {frame}, colours);
 }
 
 // The file's rows as stored, no transforms. Every libpng error longjmps back into this frame, so it holds nothing
@@ -355,24 +305,24 @@ int main(int argc, char** argv) {
     for (bool alpha : {false, true}) {
       const std::string size = std::to_string(s.width) + "x" + std::to_string(s.height);
       const fs::path file = dir / ((alpha ? "rgba-" : "rgb-") + size + ".png");
-      WritePng(file, s.width, s.height, alpha);
+      WritePhotoPng(file, s.width, s.height, alpha);
       speed.push_back({std::string("PNG ") + (alpha ? "RGBA " : "RGB ") + size, file, PlainPng, LoadPng, s.pngGoal});
     }
   for (auto [width, height, goal] : {std::tuple{300, 400, 1.5}, {4000, 3000, 1.1}}) {
     const std::string size = std::to_string(width) + "x" + std::to_string(height);
-    WriteJpeg(dir / (size + ".jpg"), width, height);
+    WritePhotoJpeg(dir / (size + ".jpg"), width, height);
     speed.push_back({"JPEG " + size, dir / (size + ".jpg"), PlainJpeg, LoadJpeg, goal});
   }
   for (auto [width, height] : {std::pair{300, 400}, {200, 100}, {4000, 3000}}) {
     const std::string size = std::to_string(width) + "x" + std::to_string(height);
-    WriteBmp(dir / (size + ".bmp"), width, height);
+    WritePhotoBmp(dir / (size + ".bmp"), width, height);
     speed.push_back({"BMP 24-bit " + size, dir / (size + ".bmp"), QtBmp, LoadBmp, 1.2});
   }
-  WriteJpeg(dir / "tiny.jpg", 2, 2);
-  WriteGif(dir / "tiny.gif", 2, 2);
-  WriteGif(dir / "4000x3000.gif", 4000, 3000);
-  WriteGif(dir / "300x400.gif", 300, 400);
-  WriteBmp(dir / "tiny.bmp", 2, 2);
+  WritePhotoJpeg(dir / "tiny.jpg", 2, 2);
+  WritePhotoGif(dir / "tiny.gif", 2, 2);
+  WritePhotoGif(dir / "4000x3000.gif", 4000, 3000);
+  WritePhotoGif(dir / "300x400.gif", 300, 400);
+  WritePhotoBmp(dir / "tiny.bmp", 2, 2);
 
   std::printf("Memory: peak rise of the resident set during one load, against the bitmap's size (MB)\n");
   std::printf("%-24s %10s %10s %8s %7s\n", "picture", "bitmap", "peak", "ratio", "goal");

@@ -1,17 +1,12 @@
 // Writes the seed pictures of the JPEG, GIF and BMP/ICO targets into a folder per target: one small valid file of
 // each variant the decoders take a different road for. Usage: seed_writer <folder>
-#include <gif_lib.h>
-
 #include <cstdint>
-#include <cstdio>
 #include <filesystem>
-#include <fstream>
-#include <functional>
 #include <iostream>
 #include <string>
 #include <vector>
 
-#include <jpeglib.h>  // after cstdio, which declares the FILE it needs
+#include "PictureWriter.h"
 
 namespace fs = std::filesystem;
 
@@ -24,143 +19,50 @@ int Shade(int x, int y, int channel) {
   return (x * 19 + y * 31 + channel * 67) % 256;
 }
 
-void WriteJpeg(const fs::path& path, J_COLOR_SPACE space, int components, bool progressive) {
-  FILE* file = std::fopen(path.c_str(), "wb");
-  if (!file) throw std::runtime_error("cannot write " + path.string());
-  jpeg_compress_struct c{};
-  jpeg_error_mgr error{};
-  c.err = jpeg_std_error(&error);
-  jpeg_create_compress(&c);
-  jpeg_stdio_dest(&c, file);
-  c.image_width = kWidth;
-  c.image_height = kHeight;
-  c.input_components = components;
-  c.in_color_space = space;
-  jpeg_set_defaults(&c);
-  jpeg_set_quality(&c, 80, TRUE);
-  if (progressive) jpeg_simple_progression(&c);
-  jpeg_start_compress(&c, TRUE);
-  std::vector<JSAMPLE> row(static_cast<size_t>(kWidth) * components);
-  for (int y = 0; y < kHeight; ++y) {
-    for (int x = 0; x < kWidth; ++x)
-      for (int k = 0; k < components; ++k) row[static_cast<size_t>(x) * components + k] = Shade(x, y, k);
-    JSAMPROW rows[] = {row.data()};
-    jpeg_write_scanlines(&c, rows, 1);
-  }
-  jpeg_finish_compress(&c);
-  jpeg_destroy_compress(&c);
-  std::fclose(file);
+void WriteSeedJpeg(const fs::path& path, JpegColours colours, bool progressive) {
+  WriteJpeg(path, kWidth, kHeight, colours,
+            [](int x, int y, uint8_t* samples) {
+              for (int k = 0; k < 4; ++k) samples[k] = static_cast<uint8_t>(Shade(x, y, k));
+            },
+            {.quality = 80, .progressive = progressive});
 }
 
-struct GifFrame {
-  int left, top, width, height;
-  bool interlace = false;
-  int transparent = -1;
-  bool localMap = false;
-};
-
-void WriteGif(const fs::path& path, int width, int height, const std::vector<GifFrame>& frames) {
-  int error = 0;
-  GifFileType* gif = EGifOpenFileName(path.c_str(), false, &error);
-  if (!gif) throw std::runtime_error("cannot write " + path.string());
-  std::vector<GifColorType> colours(16);
+// The frames' pixels are filled with the pattern, over a colour map of 16 entries.
+void WriteSeedGif(const fs::path& path, int width, int height, std::vector<GifFrame> frames) {
+  std::vector<GifColour> colours(16);
   for (int i = 0; i < 16; ++i)
-    colours[i] = {static_cast<GifByteType>(i * 16), static_cast<GifByteType>(255 - i * 16),
-                  static_cast<GifByteType>(i * 40)};
-  ColorMapObject* map = GifMakeMapObject(16, colours.data());
-  EGifSetGifVersion(gif, true);
-  EGifPutScreenDesc(gif, width, height, 4, 0, map);
-  for (const GifFrame& f : frames) {
-    if (f.transparent >= 0) {
-      GraphicsControlBlock gcb{DISPOSAL_UNSPECIFIED, false, 10, f.transparent};
-      GifByteType ext[4];
-      EGifGCBToExtension(&gcb, ext);
-      EGifPutExtension(gif, GRAPHICS_EXT_FUNC_CODE, 4, ext);
-    }
-    EGifPutImageDesc(gif, f.left, f.top, f.width, f.height, f.interlace, f.localMap ? map : nullptr);
-    std::vector<GifByteType> row(static_cast<size_t>(f.width));
-    auto putRow = [&](int y) {
-      for (int x = 0; x < f.width; ++x) row[x] = static_cast<GifByteType>(Shade(x, y, 0) % 16);
-      EGifPutLine(gif, row.data(), f.width);
-    };
-    if (f.interlace) {
-      for (auto [start, step] : {std::pair{0, 8}, {4, 8}, {2, 4}, {1, 2}})
-        for (int y = start; y < f.height; y += step) putRow(y);
-    } else {
-      for (int y = 0; y < f.height; ++y) putRow(y);
-    }
+    colours[i] = {static_cast<uint8_t>(i * 16), static_cast<uint8_t>(255 - i * 16), static_cast<uint8_t>(i * 40)};
+  for (GifFrame& f : frames) {
+    f.pixels.resize(static_cast<size_t>(f.width) * f.height);
+    for (int y = 0; y < f.height; ++y)
+      for (int x = 0; x < f.width; ++x) f.pixels[static_cast<size_t>(y) * f.width + x] = Shade(x, y, 0) % 16;
   }
-  EGifCloseFile(gif, &error);
-  GifFreeMapObject(map);
+  WriteGif(path, width, height, frames, colours);
 }
 
-void Put16(std::string& s, unsigned v) {
-  s += static_cast<char>(v & 0xFF);
-  s += static_cast<char>(v >> 8 & 0xFF);
-}
-void Put32(std::string& s, uint32_t v) {
-  Put16(s, v & 0xFFFF);
-  Put16(s, v >> 16);
-}
-
-// A BITMAPINFOHEADER with a palette of 2^bits entries for bits up to 8, and bit masks after it for 16 and 32 bits.
-std::string InfoHeader(int width, int height, int bits, uint32_t compression, uint32_t imageSize) {
-  std::string h;
-  Put32(h, 40);
-  Put32(h, static_cast<uint32_t>(width));
-  Put32(h, static_cast<uint32_t>(height));
-  Put16(h, 1);
-  Put16(h, bits);
-  Put32(h, compression);
-  Put32(h, imageSize);
-  Put32(h, 2835);
-  Put32(h, 2835);
-  Put32(h, bits <= 8 ? 1u << bits : 0);
-  Put32(h, 0);
+// A palette of 2^bits entries for bits up to 8, and bit masks for 16 and 32 bits.
+BmpPicture SeedBmp(int height, int bits, uint32_t compression, std::string data) {
+  BmpPicture p{kWidth, height, bits, std::move(data), compression};
+  p.pixelsPerMetre = 2835;
   if (bits <= 8)
-    for (int i = 0; i < 1 << bits; ++i) Put32(h, static_cast<uint32_t>(Shade(i, i, 0) | Shade(i, 0, 1) << 8 | i << 16));
-  if (compression == 3) {
-    const uint32_t masks[] = {bits == 16 ? 0xF800u : 0xFF0000u, bits == 16 ? 0x07E0u : 0xFF00u,
-                              bits == 16 ? 0x001Fu : 0xFFu};
-    for (uint32_t m : masks) Put32(h, m);
-  }
-  return h;
+    for (int i = 0; i < 1 << bits; ++i) p.palette.push_back(Shade(i, i, 0) | Shade(i, 0, 1) << 8 | i << 16);
+  if (compression == 3)
+    p.masks = bits == 16 ? std::vector<uint32_t>{0xF800u, 0x07E0u, 0x001Fu}
+                         : std::vector<uint32_t>{0xFF0000u, 0xFF00u, 0xFFu};
+  return p;
 }
 
-std::string FileHeader(size_t fileSize, size_t dataOffset) {
-  std::string h = "BM";
-  Put32(h, static_cast<uint32_t>(fileSize));
-  Put32(h, 0);
-  Put32(h, static_cast<uint32_t>(dataOffset));
-  return h;
-}
-
-// Uncompressed rows, bottom-up unless topDown, each padded to four bytes.
-std::string Bmp(int bits, bool topDown = false, uint32_t compression = 0) {
-  const int stride = (kWidth * bits + 31) / 32 * 4;
-  std::string data;
-  for (int r = 0; r < kHeight; ++r) {
-    const int y = topDown ? r : kHeight - 1 - r;
-    std::string row(static_cast<size_t>(stride), '\0');
-    for (int x = 0; x < kWidth; ++x) {
-      const int v = Shade(x, y, 0);
-      if (bits < 8) {
-        const int value = v & ((1 << bits) - 1), bit = x * bits;
-        row[bit / 8] = static_cast<char>(row[bit / 8] | value << (8 - bits - bit % 8));
-      } else {
-        for (int k = 0; k < bits / 8; ++k)
-          row[static_cast<size_t>(x) * (bits / 8) + k] = static_cast<char>(Shade(x, y, k));
-      }
-    }
-    data += row;
-  }
-  const std::string info = InfoHeader(kWidth, topDown ? -kHeight : kHeight, bits, compression, 0);
-  return FileHeader(14 + info.size() + data.size(), 14 + info.size()) + info + data;
+// Uncompressed rows, bottom-up unless topDown.
+BmpPicture Bmp(int bits, bool topDown = false, uint32_t compression = 0) {
+  const int height = topDown ? -kHeight : kHeight;
+  return SeedBmp(height, bits, compression, BmpRows(kWidth, height, bits, [](int x, int y, uint8_t* samples) {
+                   for (int k = 0; k < 4; ++k) samples[k] = static_cast<uint8_t>(Shade(x, y, k));
+                 }));
 }
 
 // Run-length rows: for RLE8 a run of each byte value, for RLE4 runs of two alternating nibbles, then an absolute
 // stretch, a delta and the end.
-std::string RleBmp(int bits) {
+BmpPicture RleBmp(int bits) {
   std::string data;
   for (int y = 0; y < kHeight; ++y) {
     if (y == 4) {
@@ -176,39 +78,19 @@ std::string RleBmp(int bits) {
     data += std::string("\0\0", 2);  // end of line
   }
   data += std::string("\0\1", 2);  // end of bitmap
-  const std::string info = InfoHeader(kWidth, kHeight, bits, bits == 8 ? 1 : 2, static_cast<uint32_t>(data.size()));
-  return FileHeader(14 + info.size() + data.size(), 14 + info.size()) + info + data;
+  BmpPicture p = SeedBmp(kHeight, bits, bits == 8 ? 1 : 2, data);
+  p.imageSize = static_cast<uint32_t>(data.size());
+  return p;
 }
 
-// An icon of one 16 x 16 image of 32 bits with its transparency mask.
+// An icon of one 16 x 16 image of 32 bits, partly transparent.
 std::string Icon() {
   constexpr int side = 16;
-  std::string image;
-  Put32(image, 40);
-  Put32(image, side);
-  Put32(image, side * 2);  // the colour rows and the mask rows
-  Put16(image, 1);
-  Put16(image, 32);
-  for (int i = 0; i < 6; ++i) Put32(image, 0);
+  std::vector<uint32_t> pixels;
   for (int y = 0; y < side; ++y)
-    for (int x = 0; x < side; ++x) Put32(image, static_cast<uint32_t>(Shade(x, y, 0) | (x + y < 20 ? 0xFFu << 24 : 0)));
-  image += std::string(static_cast<size_t>(side) * 4, '\0');  // mask rows of 32 bits each
-  std::string ico;
-  Put16(ico, 0);
-  Put16(ico, 1);
-  Put16(ico, 1);
-  ico += static_cast<char>(side);
-  ico += static_cast<char>(side);
-  ico += std::string("\0\0", 2);
-  Put16(ico, 1);
-  Put16(ico, 32);
-  Put32(ico, static_cast<uint32_t>(image.size()));
-  Put32(ico, 6 + 16);
-  return ico + image;
-}
-
-void Write(const fs::path& path, const std::string& bytes) {
-  std::ofstream(path, std::ios::binary) << bytes;
+    for (int x = 0; x < side; ++x)
+      pixels.push_back(static_cast<uint32_t>(Shade(x, y, 0) | (x + y < 20 ? 0xFFu << 24 : 0)));
+  return IconBytes(side, pixels);
 }
 
 }  // namespace
@@ -221,24 +103,26 @@ int main(int argc, char** argv) {
   const fs::path root = argv[1];
   for (const char* kind : {"jpeg", "gif", "graphic"}) fs::create_directories(root / kind);
 
-  WriteJpeg(root / "jpeg/baseline.jpg", JCS_RGB, 3, false);
-  WriteJpeg(root / "jpeg/progressive.jpg", JCS_RGB, 3, true);
-  WriteJpeg(root / "jpeg/grey.jpg", JCS_GRAYSCALE, 1, false);
-  WriteJpeg(root / "jpeg/cmyk.jpg", JCS_CMYK, 4, false);
-  WriteJpeg(root / "jpeg/cmyk-progressive.jpg", JCS_CMYK, 4, true);
+  WriteSeedJpeg(root / "jpeg/baseline.jpg", JpegColours::Rgb, false);
+  WriteSeedJpeg(root / "jpeg/progressive.jpg", JpegColours::Rgb, true);
+  WriteSeedJpeg(root / "jpeg/grey.jpg", JpegColours::Grey, false);
+  WriteSeedJpeg(root / "jpeg/cmyk.jpg", JpegColours::Cmyk, false);
+  WriteSeedJpeg(root / "jpeg/cmyk-progressive.jpg", JpegColours::Cmyk, true);
 
-  WriteGif(root / "gif/still.gif", kWidth, kHeight, {{0, 0, kWidth, kHeight}});
-  WriteGif(root / "gif/interlaced.gif", kWidth, kHeight, {{0, 0, kWidth, kHeight, true}});
-  WriteGif(root / "gif/transparent.gif", kWidth, kHeight, {{2, 1, 8, 6, false, 3}});
-  WriteGif(root / "gif/animated.gif", kWidth, kHeight,
-           {{0, 0, kWidth, kHeight, false, 5}, {3, 3, 5, 5, false, -1, true}, {0, 0, 4, 4, true, 1}});
-  WriteGif(root / "gif/frame-beyond-screen.gif", 8, 6, {{4, 2, 9, 7}});
+  WriteSeedGif(root / "gif/still.gif", kWidth, kHeight, {{0, 0, kWidth, kHeight, {}}});
+  WriteSeedGif(root / "gif/interlaced.gif", kWidth, kHeight, {{0, 0, kWidth, kHeight, {}, -1, true}});
+  WriteSeedGif(root / "gif/transparent.gif", kWidth, kHeight, {{2, 1, 8, 6, {}, 3, false, 10}});
+  WriteSeedGif(root / "gif/animated.gif", kWidth, kHeight,
+               {{0, 0, kWidth, kHeight, {}, 5, false, 10},
+                {3, 3, 5, 5, {}, -1, false, 10, true},
+                {0, 0, 4, 4, {}, 1, true, 10}});
+  WriteSeedGif(root / "gif/frame-beyond-screen.gif", 8, 6, {{4, 2, 9, 7, {}}});
 
-  for (int bits : {1, 4, 8, 16, 24, 32}) Write(root / ("graphic/" + std::to_string(bits) + "-bit.bmp"), Bmp(bits));
-  Write(root / "graphic/24-bit-top-down.bmp", Bmp(24, true));
-  Write(root / "graphic/16-bit-fields.bmp", Bmp(16, false, 3));
-  Write(root / "graphic/32-bit-fields.bmp", Bmp(32, false, 3));
-  Write(root / "graphic/rle8.bmp", RleBmp(8));
-  Write(root / "graphic/rle4.bmp", RleBmp(4));
-  Write(root / "graphic/icon.ico", Icon());
+  for (int bits : {1, 4, 8, 16, 24, 32}) WriteBmp(root / ("graphic/" + std::to_string(bits) + "-bit.bmp"), Bmp(bits));
+  WriteBmp(root / "graphic/24-bit-top-down.bmp", Bmp(24, true));
+  WriteBmp(root / "graphic/16-bit-fields.bmp", Bmp(16, false, 3));
+  WriteBmp(root / "graphic/32-bit-fields.bmp", Bmp(32, false, 3));
+  WriteBmp(root / "graphic/rle8.bmp", RleBmp(8));
+  WriteBmp(root / "graphic/rle4.bmp", RleBmp(4));
+  WriteBytes(root / "graphic/icon.ico", Icon());
 }

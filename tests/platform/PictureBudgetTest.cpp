@@ -10,7 +10,7 @@
 #include "GIFImage.h"
 #include "JPEGImage.h"
 #include "PictureFile.h"
-#include "PictureWriters.h"
+#include "PictureWriter.h"
 #include "TestSupport.h"
 
 namespace fs = std::filesystem;
@@ -28,7 +28,7 @@ void Put32(std::string& s, size_t at, uint32_t v) {
 
 // A small JPEG whose frame header claims another size; libjpeg reads what data there is and greys the rest.
 std::string JpegClaiming(const TempDir& dir, int width, int height) {
-  WriteJpeg(dir / "small.jpg", 8, 8, JCS_GRAYSCALE, 1, [](int, int, JSAMPLE* s) { *s = 90; });
+  WriteJpeg(dir / "small.jpg", 8, 8, JpegColours::Grey, [](int, int, uint8_t* s) { *s = 90; });
   std::string bytes = ReadFile(dir / "small.jpg");
   const size_t sof = bytes.find("\xFF\xC0");
   // Marker, length, precision, then height and width, both big-endian.
@@ -50,23 +50,12 @@ std::string GifClaiming(const TempDir& dir, int width, int height) {
 // headers, whatever the header says.
 std::string Bmp(int width, int height, int bits, const std::string& data, uint32_t compression = 0,
                 uint32_t imageSize = 0) {
-  const size_t paletteBytes = bits <= 8 ? size_t{4} << bits : 0;
-  std::string b(14 + 40 + paletteBytes, '\0');
-  b[0] = 'B', b[1] = 'M';
-  Put32(b, 2, static_cast<uint32_t>(b.size() + data.size()));
-  Put32(b, 10, static_cast<uint32_t>(b.size()));
-  Put32(b, 14, 40);
-  Put32(b, 18, static_cast<uint32_t>(width));
-  Put32(b, 22, static_cast<uint32_t>(height));
-  Put16(b, 26, 1);
-  Put16(b, 28, bits);
-  Put32(b, 30, compression);
-  Put32(b, 34, imageSize);
+  BmpPicture picture{width, height, bits, data, compression, imageSize};
   if (bits <= 8) {
-    Put32(b, 46, 1u << bits);
-    for (size_t i = 1; i < (size_t{1} << bits); ++i) Put32(b, 54 + 4 * i, 0xFFFFFF);
+    picture.palette.assign(size_t{1} << bits, 0xFFFFFF);
+    picture.palette[0] = 0;
   }
-  return b + data;
+  return BmpBytes(picture);
 }
 
 size_t BmpDataBytes(int width, int height, int bits) {

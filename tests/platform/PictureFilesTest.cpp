@@ -9,7 +9,7 @@
 #include "Image.h"
 #include "JPEGImage.h"
 #include "PictureFile.h"
-#include "PictureWriters.h"
+#include "PictureWriter.h"
 #include "TestSupport.h"
 
 namespace {
@@ -34,29 +34,28 @@ TEST(JPEGImage, DecodesEveryColourSpaceAtFullSize) {
   };
   const struct {
     const char* name;
-    J_COLOR_SPACE space;
-    int components;
-    std::function<void(int, int, JSAMPLE*)> pixel;
+    JpegColours colours;
+    PixelSamples pixel;
     std::function<TColor(int, int)> expected;
   } cases[] = {
-      {"rgb", JCS_RGB, 3,
-       [&](int x, int y, JSAMPLE* s) {
+      {"rgb", JpegColours::Rgb,
+       [&](int x, int y, uint8_t* s) {
          const TColor c = quadrant(x, y);
          s[0] = GetRValue(c), s[1] = GetGValue(c), s[2] = GetBValue(c);
        },
        quadrant},
-      {"grey", JCS_GRAYSCALE, 1, [](int, int y, JSAMPLE* s) { s[0] = y < 16 ? 40 : 200; },
+      {"grey", JpegColours::Grey, [](int, int y, uint8_t* s) { s[0] = y < 16 ? 40 : 200; },
        [](int, int y) { return y < 16 ? RGB(40, 40, 40) : RGB(200, 200, 200); }},
       // Inverted CMYK, as image editors write it: 255 is no ink.
-      {"cmyk", JCS_CMYK, 4,
-       [](int x, int, JSAMPLE* s) {
+      {"cmyk", JpegColours::Cmyk,
+       [](int x, int, uint8_t* s) {
          s[0] = 255, s[1] = x < 16 ? 0 : 255, s[2] = x < 16 ? 0 : 255, s[3] = x < 16 ? 255 : 127;
        },
        [](int x, int) { return x < 16 ? clRed : RGB(127, 127, 127); }},
   };
   for (const auto& c : cases) {
     const std::string path = dir / (std::string(c.name) + ".jpg");
-    WriteJpeg(path, 32, 32, c.space, c.components, c.pixel);
+    WriteJpeg(path, 32, 32, c.colours, c.pixel);
     TJPEGImage jpeg;
     jpeg.LoadFromFile(path);
     ASSERT_EQ(jpeg.Width(), 32) << c.name;
@@ -68,7 +67,7 @@ TEST(JPEGImage, DecodesEveryColourSpaceAtFullSize) {
 
 TEST(JPEGImage, AFileThatCannotBeDecodedRaisesAndKeepsThePicture) {
   TempDir dir;
-  WriteJpeg(dir / "good.jpg", 7, 5, JCS_GRAYSCALE, 1, [](int, int, JSAMPLE* s) { *s = 0; });
+  WriteJpeg(dir / "good.jpg", 7, 5, JpegColours::Grey, [](int, int, uint8_t* s) { *s = 0; });
   WriteFile(dir / "text.jpg", "not a picture");
   WriteFile(dir / "empty.jpg", "");
   TJPEGImage jpeg;
@@ -89,7 +88,7 @@ TEST(JPEGImage, AFileThatCannotBeDecodedRaisesAndKeepsThePicture) {
 TEST(JPEGImage, ACutOffFileShowsWhatItHolds) {
   TempDir dir;
   // Red above, noise below, so that most of the data lies in the lower half, which the cut takes away.
-  WriteJpeg(dir / "whole.jpg", 64, 64, JCS_RGB, 3, [](int x, int y, JSAMPLE* s) {
+  WriteJpeg(dir / "whole.jpg", 64, 64, JpegColours::Rgb, [](int x, int y, uint8_t* s) {
     const bool noise = y >= 32;
     s[0] = noise ? (x * 37 + y * 91) % 256 : 255, s[1] = noise ? (x * y * 13) % 256 : 0, s[2] = 0;
   });
@@ -196,7 +195,7 @@ TEST(PictureFile, AnImageKeepsItsPictureUnlessTheLoadSucceeds) {
   icon.fill(Qt::transparent);
   icon.setPixel(2, 2, qRgb(0, 0, 255));
   ASSERT_TRUE(icon.save(QString::fromStdString(dir / "a.ico"), "ICO"));
-  WriteJpeg(dir / "a.jpeg", 5, 4, JCS_GRAYSCALE, 1, [](int, int, JSAMPLE* s) { *s = 0; });
+  WriteJpeg(dir / "a.jpeg", 5, 4, JpegColours::Grey, [](int, int, uint8_t* s) { *s = 0; });
   WriteGif(dir / "a.GIF", 6, 4, {Solid(0, 0, 6, 4, 0)});
   WriteFile(dir / "jpeg.bmp", ReadFile(dir / "a.jpeg"));
   WriteFile(dir / "a.wmf", "metafile");

@@ -1,5 +1,5 @@
 #pragma once
-// Pictures and checks for the loader's tests.
+// Checks for the loader's tests; the pictures they load come from PictureWriter.h.
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -8,30 +8,8 @@
 #include <vector>
 
 #include "Graphics.h"
+#include "PictureWriter.h"
 
-// A picture to write as PNG, one entry per sample (16-bit samples as their full value), rows from the top.
-struct PngPicture {
-  int width = 0;
-  int height = 0;
-  int colorType = 0;
-  int bitDepth = 8;
-  std::vector<unsigned> samples;
-  std::vector<uint8_t> palette;       // red, green, blue per entry
-  std::vector<uint8_t> paletteAlpha;  // transparency chunk of a palette picture
-  std::vector<unsigned> transparent;  // transparency chunk of a grey (one value) or colour (three values) picture
-  bool interlaced = false;
-};
-
-void WritePng(const std::filesystem::path& path, const PngPicture& picture);
-
-// The bytes of a PNG file assembled by hand, for headers that libpng would refuse to write: the signature, an IHDR
-// with the given fields, one IDAT holding imageData compressed, and IEND.
-std::string AssemblePng(uint32_t width, uint32_t height, int bitDepth, int colorType, const std::string& imageData);
-
-// Cuts the file halfway through its first image data chunk.
-std::string CutInsideImageData(const std::string& png);
-
-void WriteBytes(const std::filesystem::path& path, const std::string& bytes);
 std::string ReadBytes(const std::filesystem::path& path);
 
 // True while some descriptor of this process is open on path.

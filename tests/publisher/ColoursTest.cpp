@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QTest>
 
+#include "PictureWriter.h"
 #include "PublisherFixture.h"
 
 namespace {
@@ -38,14 +39,8 @@ const Role& kBackground = kRoles[0];
 
 // A 2 x 1 bitmap file, both pixels red.
 std::string RedBmp() {
-  auto le = [](uint32_t v, int n) {
-    std::string b;
-    for (int i = 0; i < n; ++i) b += static_cast<char>((v >> (8 * i)) & 0xFF);
-    return b;
-  };
   const std::string row = std::string("\0\0\xFF\0\0\xFF", 6) + std::string(2, '\0');
-  return "BM" + le(54 + 8, 4) + le(0, 4) + le(54, 4) + le(40, 4) + le(2, 4) + le(1, 4) + le(1, 2) + le(24, 2) +
-         le(0, 4) + le(8, 4) + le(2835, 4) + le(2835, 4) + le(0, 4) + le(0, 4) + row;
+  return BmpBytes({2, 1, 24, row, 0, 8, 2835});
 }
 
 }  // namespace

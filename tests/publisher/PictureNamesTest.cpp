@@ -1,12 +1,11 @@
 // Names at the edges: accented product, game and picture names all the way from the list to the upload, and names
 // that the window cannot hold, which its lists leave out.
-#include <gif_lib.h>
-
 #include <QImage>
 #include <QListWidget>
 #include <QTest>
 
 #include "AnsiText.h"
+#include "PictureWriter.h"
 #include "ServiceFixture.h"
 
 namespace {
@@ -15,20 +14,8 @@ constexpr int kWidth = 7;
 
 void SavePicture(const AnsiString& path, const char* format) {
   const std::string native = AnsiToUtf8(path);
-  if (std::string_view(format) == "GIF") {
-    int error = 0;
-    GifFileType* gif = EGifOpenFileName(native.c_str(), false, &error);
-    ASSERT_NE(gif, nullptr) << native;
-    const GifColorType colours[] = {{0, 0, 255}, {0, 0, 0}};
-    ColorMapObject* map = GifMakeMapObject(2, colours);
-    EGifPutScreenDesc(gif, kWidth, 3, 1, 0, map);
-    EGifPutImageDesc(gif, 0, 0, kWidth, 3, false, nullptr);
-    std::vector<GifByteType> row(kWidth, 0);
-    for (int y = 0; y < 3; ++y) EGifPutLine(gif, row.data(), kWidth);
-    EGifCloseFile(gif, &error);
-    GifFreeMapObject(map);
-    return;
-  }
+  if (std::string_view(format) == "GIF")
+    return WriteGif(native, kWidth, 3, {Solid(0, 0, kWidth, 3, 0)}, {{0, 0, 255}, {0, 0, 0}});
   QImage picture(QSize(kWidth, 3), QImage::Format_RGB32);
   picture.fill(Qt::blue);
   ASSERT_TRUE(picture.save(QString::fromStdString(native), format)) << native;

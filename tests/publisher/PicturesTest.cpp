@@ -1,10 +1,9 @@
 // Steps 3 and 4: showing the game folder's pictures, and choosing the main picture and the four banners.
-#include <gif_lib.h>
-
 #include <QImage>
 #include <QListWidget>
 #include <QTest>
 
+#include "PictureWriter.h"
 #include "PublisherFixture.h"
 #include "qt/ControlImpl.h"
 
@@ -20,17 +19,7 @@ void SaveWithQt(const std::string& path, int width, const char* format) {
 }
 
 void SaveGif(const std::string& path, int width) {
-  int error = 0;
-  GifFileType* gif = EGifOpenFileName(path.c_str(), false, &error);
-  ASSERT_NE(gif, nullptr) << path;
-  const GifColorType colours[] = {{255, 0, 0}, {0, 0, 0}};
-  ColorMapObject* map = GifMakeMapObject(2, colours);
-  EGifPutScreenDesc(gif, width, kHeight, 1, 0, map);
-  EGifPutImageDesc(gif, 0, 0, width, kHeight, false, nullptr);
-  std::vector<GifByteType> row(width, 0);
-  for (int y = 0; y < kHeight; ++y) EGifPutLine(gif, row.data(), width);
-  EGifCloseFile(gif, &error);
-  GifFreeMapObject(map);
+  WriteGif(path, width, kHeight, {Solid(0, 0, width, kHeight, 0)}, {{255, 0, 0}, {0, 0, 0}});
 }
 
 enum class Kind { Jpeg, Png, Bmp, Gif, Ico, Junk };

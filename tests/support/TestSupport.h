@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "Graphics.h"
 #include "SysUtils.h"
 
 // Texts that the default exception handler showed since the last Take.
@@ -43,3 +44,9 @@ class FileSizeLimit {
 void WriteFile(const std::string& path, const std::string& bytes);
 std::string ReadFile(const std::string& path);
 void MakeDir(const std::string& path);
+
+// A bitmap's pixel as a colour.
+inline TColor PixelAt(const TBitmap& b, int x, int y) {
+  const uint8_t* p = b.ScanLine(y) + x * 3;
+  return RGB(p[2], p[1], p[0]);
+}
