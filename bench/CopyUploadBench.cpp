@@ -217,7 +217,7 @@ const char* Verdict(bool met) {
 
 int main(int argc, char** argv) {
   size_t sizeMiB = 1024;
-  int rounds = 3;
+  int rounds = 7;  // the disk's write-back makes single rounds vary by a third
   for (int i = 1; i + 1 < argc; i += 2) {
     if (std::strcmp(argv[i], "--size-mib") == 0) sizeMiB = std::strtoul(argv[i + 1], nullptr, 10);
     if (std::strcmp(argv[i], "--rounds") == 0) rounds = std::max(1, std::atoi(argv[i + 1]));

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstring>
 #include <limits>
 #include <memory>
 #include <new>
@@ -147,8 +148,9 @@ inline uint64_t Lanes(unsigned first, unsigned second, unsigned third) {
   return first | uint64_t{second} << 16 | uint64_t{third} << 32;
 }
 
-// One row of count pixels onto the bitmap's row; the two rows never overlap.
-template <int Channels, int SampleBytes>
+// One row of count pixels onto the bitmap's row; the two rows never overlap. OverWhite: the row's bytes are not read
+// but taken as white, the content of a bitmap just sized, and every pixel is written.
+template <int Channels, int SampleBytes, bool OverWhite>
 void ComposeRow(const png_byte* __restrict src, uint8_t* __restrict dst, int64_t count) {
   constexpr int pixelBytes = Channels * SampleBytes;
   for (int64_t i = 0; i < count; ++i) {
@@ -161,7 +163,8 @@ void ComposeRow(const png_byte* __restrict src, uint8_t* __restrict dst, int64_t
     if constexpr (Channels == 4 && SampleBytes == 1) {
       // The blend gives the picture's colour exactly at t = 0 and the background at t = 255, so every pixel takes
       // it, without branches.
-      const uint64_t x = t * Lanes(d[0], d[1], d[2]) + (255 - t) * Lanes(blue, green, red);
+      const uint64_t background = OverWhite ? Lanes(255, 255, 255) : Lanes(d[0], d[1], d[2]);
+      const uint64_t x = t * background + (255 - t) * Lanes(blue, green, red);
       const uint64_t q = (x + kLaneOnes + (x >> 8 & kLaneLowBytes)) >> 8 & kLaneLowBytes;
       d[0] = static_cast<uint8_t>(q);
       d[1] = static_cast<uint8_t>(q >> 16);
@@ -171,6 +174,10 @@ void ComposeRow(const png_byte* __restrict src, uint8_t* __restrict dst, int64_t
       d[0] = static_cast<uint8_t>(blue);
       d[1] = static_cast<uint8_t>(green);
       d[2] = static_cast<uint8_t>(red);
+    } else if (OverWhite) {
+      d[0] = Blend(t, 255, blue);
+      d[1] = Blend(t, 255, green);
+      d[2] = Blend(t, 255, red);
     } else if (t != 255) {
       d[0] = Blend(t, d[0], blue);
       d[1] = Blend(t, d[1], green);
@@ -182,7 +189,7 @@ void ComposeRow(const png_byte* __restrict src, uint8_t* __restrict dst, int64_t
 // Walks the pixel buffer row by row and composes each pixel onto the bitmap's pixel at (left + x, top + y); what
 // falls outside the bitmap is passed over. Channels is 1 (grey), 2 (grey, transparency), 3 (red, green, blue) or 4
 // (red, green, blue, transparency). False when no pixel lands on the bitmap.
-template <int Channels, int SampleBytes>
+template <int Channels, int SampleBytes, bool OverWhite>
 bool ComposeLayout(TBitmap& out, int left, int top) {
   constexpr int pixelBytes = Channels * SampleBytes;
   const int64_t firstX = std::max<int64_t>(0, -int64_t{left});
@@ -194,27 +201,28 @@ bool ComposeLayout(TBitmap& out, int left, int top) {
   for (int64_t y = firstY; y < endY; ++y) {
     const png_byte* src = PixelData.get() + rowBytes * y + firstX * pixelBytes;
     uint8_t* dst = out.ScanLine(static_cast<int>(top + y)) + (left + firstX) * 3;
-    ComposeRow<Channels, SampleBytes>(src, dst, endX - firstX);
+    ComposeRow<Channels, SampleBytes, OverWhite>(src, dst, endX - firstX);
   }
   return true;
 }
 
+template <bool OverWhite>
 bool ComposePixels(TBitmap& out, int left, int top) {
   if (!PixelData) return false;
   const bool wide = PngBitDepth == 16;
   switch (BytesPerPixel) {
     case 1:
-      return ComposeLayout<1, 1>(out, left, top);
+      return ComposeLayout<1, 1, OverWhite>(out, left, top);
     case 2:
-      return wide ? ComposeLayout<1, 2>(out, left, top) : ComposeLayout<2, 1>(out, left, top);
+      return wide ? ComposeLayout<1, 2, OverWhite>(out, left, top) : ComposeLayout<2, 1, OverWhite>(out, left, top);
     case 3:
-      return ComposeLayout<3, 1>(out, left, top);
+      return ComposeLayout<3, 1, OverWhite>(out, left, top);
     case 4:
-      return wide ? ComposeLayout<2, 2>(out, left, top) : ComposeLayout<4, 1>(out, left, top);
+      return wide ? ComposeLayout<2, 2, OverWhite>(out, left, top) : ComposeLayout<4, 1, OverWhite>(out, left, top);
     case 6:
-      return ComposeLayout<3, 2>(out, left, top);
+      return ComposeLayout<3, 2, OverWhite>(out, left, top);
     case 8:
-      return ComposeLayout<4, 2>(out, left, top);
+      return ComposeLayout<4, 2, OverWhite>(out, left, top);
   }
   return false;
 }
@@ -239,7 +247,7 @@ void ReadPngFile(const AnsiString& path) {
 // cost of two more passes over a picture-sized block.
 void DrawPngPixels(TCanvas& canvas, const TRect& rect) {
   TBitmap& out = canvas.Bitmap();
-  if (ComposePixels(out, rect.Left, rect.Top)) out.Changed();
+  if (ComposePixels<false>(out, rect.Left, rect.Top)) out.Changed();
 }
 
 void LoadPngBitmap(const AnsiString& path, TBitmap& target) {
@@ -250,6 +258,16 @@ void LoadPngBitmap(const AnsiString& path, TBitmap& target) {
     ~ReleaseOnExit() { ReleasePixelBuffers(); }
   } release;
   ReadPngFile(path);
+  if (target.Empty()) {
+    // A bitmap without pixels would be sized to white, every pixel of which the picture then covers: the white is
+    // taken as read instead of written first and read back, a pass less over a block of the picture's size.
+    target.SetSizeForOverwrite(PngWidth, PngHeight);
+    const size_t pixelBytes = size_t(target.Width()) * 3, padding = size_t(target.RowBytes()) - pixelBytes;
+    if (padding > 0)
+      for (int y = 0; y < target.Height(); ++y) std::memset(target.ScanLine(y) + pixelBytes, 0xFF, padding);
+    if (ComposePixels<true>(target, 0, 0)) target.Changed();
+    return;
+  }
   target.SetWidth(PngWidth);
   target.SetHeight(PngHeight);
   DrawPngPixels(*target.Canvas(), Rect(0, 0, target.Width(), target.Height()));
