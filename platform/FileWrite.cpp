@@ -6,7 +6,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <chrono>
 #include <memory>
 #include <string>
 
@@ -16,9 +18,18 @@
 
 namespace {
 
-// Large enough that the kernel copies at full speed, small enough that the window paints between pieces.
+// Large enough that the kernel copies at full speed, small enough that the window paints between pieces. On a slow
+// disk (a memory stick) a piece's flush takes longer, so the piece shrinks until one takes a twentieth of a second.
 constexpr size_t kCopyPiece = 8u << 20;
+constexpr size_t kSmallestCopyPiece = 64u << 10;
 constexpr size_t kBufferedPiece = 1u << 20;
+constexpr std::chrono::milliseconds kPieceTime{50};
+
+size_t NextCopyPiece(size_t piece, std::chrono::steady_clock::duration took) {
+  if (took > kPieceTime) return std::max(piece / 2, kSmallestCopyPiece);
+  if (took < kPieceTime / 4) return std::min(piece * 2, kCopyPiece);
+  return piece;
+}
 
 // The file that a write to path reaches: a symbolic link is followed to the file it names, which may not exist yet.
 std::string WriteTarget(std::string path) {
@@ -118,19 +129,21 @@ bool CopyBytes(int in, int out) {
   enum class Way { CopyRange, SendFile, Buffered } way = Way::CopyRange;
   std::unique_ptr<char[]> buffer;
   off_t written = 0, flushed = 0;
+  size_t piece = kCopyPiece;
   for (;;) {
     KeepPainting();
+    const auto start = std::chrono::steady_clock::now();
     ssize_t n = -1;
     switch (way) {
       case Way::CopyRange:
-        n = ::copy_file_range(in, nullptr, out, nullptr, kCopyPiece, 0);
+        n = ::copy_file_range(in, nullptr, out, nullptr, piece, 0);
         break;
       case Way::SendFile:
-        n = ::sendfile(out, in, nullptr, kCopyPiece);
+        n = ::sendfile(out, in, nullptr, piece);
         break;
       case Way::Buffered:
         if (!buffer) buffer = std::make_unique<char[]>(kBufferedPiece);
-        n = ::read(in, buffer.get(), kBufferedPiece);
+        n = ::read(in, buffer.get(), std::min(piece, kBufferedPiece));
         if (n > 0 && !WriteAll(out, buffer.get(), n)) return false;
         break;
     }
@@ -144,6 +157,7 @@ bool CopyBytes(int in, int out) {
                           SYNC_FILE_RANGE_WAIT_BEFORE | SYNC_FILE_RANGE_WRITE | SYNC_FILE_RANGE_WAIT_AFTER);
       flushed = written;
       written += n;
+      piece = NextCopyPiece(piece, std::chrono::steady_clock::now() - start);
       continue;
     }
     if (errno == EINTR) continue;
@@ -172,6 +186,5 @@ void CopyFileOverwrite(const AnsiString& from, const AnsiString& to) {
       target.st_ino == source.st_ino)
     return;  // two names of one file
   FileReplacement file;
-  if (!file.Open(FileSystemName(to)) || !CopyBytes(in.Get(), file.Fd()) || !file.Commit())
-    RaiseCopyFileError(from, to);
+  if (!file.Open(FileSystemName(to)) || !CopyBytes(in.Get(), file.Fd()) || !file.Commit()) RaiseCopyFileError(from, to);
 }
