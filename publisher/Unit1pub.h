@@ -21,8 +21,8 @@ extern TForm1* Form1;        // the one window; set while it exists
 extern AnsiString ExeDir;    // the product folder, ending with the separator; set once at start-up
 extern AnsiString GameName;  // the chosen game's folder name; empty until the first choice
 extern AnsiString GameDir;   // ExeDir + GameName + separator; set by every choice
-// The account's counts from its last "Ok" reply, kept for the run. Nothing here reads them: the web service itself
-// refuses a game beyond the account's limit.
+// The account's counts from its last "Ok" reply, kept for the run; the sign-in page shows them as received, and
+// nothing else reads them.
 extern int32_t AllowedGames;
 extern int32_t PublishedGames;
 // The drag of the window by its background: where it began, in the background picture's coordinates, and whether

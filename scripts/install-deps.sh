@@ -7,9 +7,10 @@ PACKAGES=(
   build-essential cmake ninja-build pkg-config
   qt6-base-dev libgl-dev
   libcurl4-openssl-dev libpng-dev libjpeg62-turbo-dev libgif-dev zlib1g-dev
-  libgtest-dev libgmock-dev libbenchmark-dev libcpp-httplib-dev
+  libgtest-dev libgmock-dev libcpp-httplib-dev
   fonts-liberation
   xvfb
+  curl  # the copy and upload benchmark compares against the curl command line
 )
 
 missing=()
