@@ -1,7 +1,7 @@
 // The picture loads at the window's real sizes and at large ones, each against the plain decode of its library into
-// one buffer from the same allocator (for BMP, the toolkit's own reader), and the peak memory of a JPEG, GIF and BMP
-// load against the bitmap it gives. Every figure is a median of repetitions after a warm-up; each ratio is printed
-// against its goal. Measure a Release build: picture_bench [repetitions, at least 15]
+// one buffer from the same allocator (for BMP, the toolkit's own reader), and the peak memory of a load against the
+// bitmap it gives. Every figure is a median of repetitions after a warm-up; each ratio is printed against its goal.
+// Measure a Release build: picture_bench [repetitions, at least 15]
 #include <png.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -323,6 +323,8 @@ int main(int argc, char** argv) {
   WritePhotoGif(dir / "4000x3000.gif", 4000, 3000);
   WritePhotoGif(dir / "300x400.gif", 300, 400);
   WritePhotoBmp(dir / "tiny.bmp", 2, 2);
+  WritePhotoPng(dir / "tiny-rgb.png", 2, 2, false);
+  WritePhotoPng(dir / "tiny-rgba.png", 2, 2, true);
 
   std::printf("Memory: peak rise of the resident set during one load, against the bitmap's size (MB)\n");
   std::printf("%-24s %10s %10s %8s %7s\n", "picture", "bitmap", "peak", "ratio", "goal");
@@ -333,6 +335,8 @@ int main(int argc, char** argv) {
       {"GIF 300x400", dir / "300x400.gif", dir / "tiny.gif", LoadGif, 300, 400},
       {"BMP 24-bit 4000x3000", dir / "4000x3000.bmp", dir / "tiny.bmp", LoadBmp, 4000, 3000},
       {"BMP 24-bit 300x400", dir / "300x400.bmp", dir / "tiny.bmp", LoadBmp, 300, 400},
+      {"PNG RGB 4000x4000", dir / "rgb-4000x4000.png", dir / "tiny-rgb.png", LoadPng, 4000, 4000},
+      {"PNG RGBA 4000x4000", dir / "rgba-4000x4000.png", dir / "tiny-rgba.png", LoadPng, 4000, 4000},
   };
   for (const MemoryCase& c : memory) RunMemory(c);
 

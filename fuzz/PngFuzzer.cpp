@@ -43,6 +43,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (TooSlowToDecode(data, size)) return -1;
   InputData = data;
   InputSize = size;
+  // Into a bitmap without pixels, as the picture display loads: a failed load leaves it without.
+  TBitmap fresh;
+  try {
+    LoadPngBitmap("fuzz.png", fresh);
+  } catch (const Exception&) {
+    if (!fresh.Empty()) std::abort();
+  }
+  // Onto a bitmap with content.
   TBitmap target;
   target.SetSize(3, 2);
   target.Canvas()->SetPixel(1, 1, clNavy);

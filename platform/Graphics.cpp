@@ -1,6 +1,7 @@
 #include "Graphics.h"
 
 #include <sys/mman.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cstdlib>
@@ -77,6 +78,16 @@ KeptBlocks& Kept() {
   return *kept;
 }
 
+// The whole pages of a picture-sized block past the bytes in use go back to the system, the block keeping its size;
+// they come back, zeroed, when written again. A smaller block keeps its pages, for the next picture that takes it.
+void ReleaseUnusedEnd(uint8_t* block, size_t used, size_t capacity) {
+  if (capacity < kHugePage) return;
+  const auto page = static_cast<uintptr_t>(::sysconf(_SC_PAGESIZE));
+  const auto start = reinterpret_cast<uintptr_t>(block);
+  const uintptr_t from = (start + used + page - 1) & ~(page - 1), to = (start + capacity) & ~(page - 1);
+  if (from < to) ::madvise(reinterpret_cast<void*>(from), to - from, MADV_DONTNEED);
+}
+
 }  // namespace
 
 uint8_t* PixelAllocator::allocate(size_t n) {
@@ -147,7 +158,7 @@ void TBitmap::SetSize(int width, int height) {
   width = std::max(width, 0);
   height = std::max(height, 0);
   if (width == width_ && height == height_) return;
-  const int rowBytes = (width * 3 + 3) & ~3;
+  const int rowBytes = RowBytesFor(width);
   std::vector<uint8_t, PixelAllocator> pixels(static_cast<size_t>(rowBytes) * height, 0xFF);
   const int keepRows = std::min(height, height_), keepBytes = std::min(width, width_) * 3;
   for (int y = 0; y < keepRows; ++y)
@@ -162,7 +173,7 @@ void TBitmap::SetSize(int width, int height) {
 void TBitmap::SetSizeForOverwrite(int width, int height) {
   width = std::max(width, 0);
   height = std::max(height, 0);
-  const int rowBytes = (width * 3 + 3) & ~3;
+  const int rowBytes = RowBytesFor(width);
   const size_t size = static_cast<size_t>(rowBytes) * height;
   if (size != pixels_.size()) {
     // A fresh block rather than a resize, which would copy the old content.
@@ -172,6 +183,16 @@ void TBitmap::SetSizeForOverwrite(int width, int height) {
   width_ = width;
   height_ = height;
   rowBytes_ = rowBytes;
+  Changed();
+}
+
+void TBitmap::TakePixels(int width, int height, std::vector<uint8_t, PixelAllocator>&& block) {
+  width_ = std::max(width, 0);
+  height_ = std::max(height, 0);
+  rowBytes_ = RowBytesFor(width_);
+  pixels_ = std::move(block);
+  pixels_.resize(static_cast<size_t>(rowBytes_) * height_);
+  ReleaseUnusedEnd(pixels_.data(), pixels_.size(), pixels_.capacity());
   Changed();
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 // Colours, fonts, the bitmap with 24-bit rows in blue, green, red order, and its canvas.
+#include <algorithm>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -146,6 +147,10 @@ class TBitmap {
   // For a decoder that writes every pixel: the new size with content left undefined, nothing kept or cleared.
   void SetSizeForOverwrite(int width, int height);
   int RowBytes() const { return rowBytes_; }
+  static int RowBytesFor(int width) { return (std::max(width, 0) * 3 + 3) & ~3; }
+  // For a decoder that composes in its own buffer: the bitmap takes the block over, whose start holds the rows of
+  // width x height in this bitmap's layout. The memory of a large block's unused end goes back to the system.
+  void TakePixels(int width, int height, std::vector<uint8_t, PixelAllocator>&& block);
   uint8_t* ScanLine(int row);
   const uint8_t* ScanLine(int row) const;
   TCanvas* Canvas() { return canvas_.get(); }

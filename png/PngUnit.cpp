@@ -6,6 +6,7 @@
 #include <limits>
 #include <memory>
 #include <new>
+#include <vector>
 
 #include "pnglib.h"
 
@@ -16,15 +17,9 @@ namespace {
 constexpr png_uint_32 kMaxCachedChunks = 1000;
 constexpr png_alloc_size_t kMaxChunkBytes = 8 * 1024 * 1024;
 
-// The pixels on the bitmaps' allocator, so that a large picture gets huge pages and a small one reuses a block whose
-// pages are in already.
-struct PixelBlock {
-  size_t size = 0;
-  void operator()(png_byte* p) const { PixelAllocator().deallocate(p, size); }
-};
-
-// The one picture held while a load runs.
-std::unique_ptr<png_byte[], PixelBlock> PixelData;
+// The one picture held while a load runs. The pixels are on the bitmaps' allocator, so that a large picture gets huge
+// pages, a small one reuses a block whose pages are in already, and a bitmap can take the block over.
+std::vector<png_byte, PixelAllocator> PixelData;
 std::unique_ptr<png_bytep[]> RowPointers;
 int32_t PngWidth = 0;
 int32_t PngHeight = 0;
@@ -33,7 +28,7 @@ int32_t PngColorType = 0;
 int32_t BytesPerPixel = 0;
 
 void ReleasePixelBuffers() {
-  PixelData.reset();
+  PixelData = {};
   RowPointers.reset();
 }
 
@@ -43,15 +38,14 @@ void AllocPixelBuffers() {
   const int64_t size = int64_t{PngHeight} * PngWidth * BytesPerPixel;
   if (size <= 0 || size > std::numeric_limits<int32_t>::max()) return;
   try {
-    PixelData = std::unique_ptr<png_byte[], PixelBlock>(PixelAllocator().allocate(static_cast<size_t>(size)),
-                                                        PixelBlock{static_cast<size_t>(size)});
+    PixelData.resize(static_cast<size_t>(size));
   } catch (const std::bad_alloc&) {
     return;
   }
   RowPointers.reset(new (std::nothrow) png_bytep[PngHeight]);
   if (!RowPointers) return ReleasePixelBuffers();
   const size_t rowBytes = size_t(PngWidth) * BytesPerPixel;
-  for (int32_t i = 0; i < PngHeight; ++i) RowPointers[i] = PixelData.get() + rowBytes * i;
+  for (int32_t i = 0; i < PngHeight; ++i) RowPointers[i] = PixelData.data() + rowBytes * i;
 }
 
 struct FileCloser {
@@ -116,7 +110,7 @@ bool DecodeImage(png_structp png, png_infop& info, FILE* file) {
   ReadHeader(png, info);
   BytesPerPixel = static_cast<int32_t>(png_get_rowbytes(png, info) / PngWidth);
   AllocPixelBuffers();
-  if (!PixelData || !RowPointers) return false;
+  if (PixelData.empty() || !RowPointers) return false;
   png_read_image(png, RowPointers.get());
   return true;
 }
@@ -141,35 +135,70 @@ inline uint8_t Blend(unsigned t, unsigned background, unsigned picture) {
   return static_cast<uint8_t>((x + 1 + (x >> 8)) >> 8);
 }
 
-// Blend for three channels at once, each in a 16-bit lane of its own: no lane's products or sums pass 65535, so
-// none carries into the next.
-constexpr uint64_t kLaneOnes = 0x000000010001'0001, kLaneLowBytes = 0x000000FF00FF'00FF;
-inline uint64_t Lanes(unsigned first, unsigned second, unsigned third) {
-  return first | uint64_t{second} << 16 | uint64_t{third} << 32;
+// Blend for four pixels of red, green, blue and inverted alpha at once, in vectors of 16-bit lanes, one sample to a
+// lane: no lane's products or sums pass 65535, so none carries into the next. Only lane-wise operations, which every
+// x86-64 processor has, so the compiler needs no shuffles; several times faster than a pixel at a time.
+using Words = uint16_t __attribute__((vector_size(16)));
+using Quads = uint32_t __attribute__((vector_size(16)));
+
+// Four pixels of blue, green, red in the low three bytes of each 32-bit value, from or to 12 bytes of a bitmap's row.
+inline Quads ReadFourBgr(const uint8_t* row) {
+  uint64_t first;
+  uint32_t last;
+  std::memcpy(&first, row, 8);
+  std::memcpy(&last, row + 8, 4);
+  return Quads{uint32_t(first & 0xFFFFFF), uint32_t(first >> 24 & 0xFFFFFF),
+               uint32_t(first >> 48 | uint64_t{last & 0xFF} << 16), last >> 8};
 }
 
-// One row of count pixels onto the bitmap's row; the two rows never overlap. OverWhite: the row's bytes are not read
-// but taken as white, the content of a bitmap just sized, and every pixel is written.
+inline void WriteFourBgr(Quads pixels, uint8_t* row) {
+  const uint64_t first = pixels[0] | uint64_t{pixels[1]} << 24 | uint64_t{pixels[2]} << 48;
+  const uint32_t last = pixels[2] >> 16 | pixels[3] << 8;
+  std::memcpy(row, &first, 8);
+  std::memcpy(row + 8, &last, 4);
+}
+
+// All 16 bytes are read before the 12 are written, so the bitmap's row may lie in the same block (ComposeRow).
+template <bool OverWhite>
+inline void ComposeFourRgba(const png_byte* src, uint8_t* dst) {
+  Quads rgba;
+  std::memcpy(&rgba, src, sizeof rgba);
+  // Red and blue in one pair of lanes, green (and the alpha, unused) in the other; t in both lanes of a pixel.
+  const Words redBlue = Words(rgba & 0x00FF00FF);
+  const Words green = Words(rgba >> 8 & 0x00FF00FF);
+  const Words t = Words(rgba >> 24 | (rgba & 0xFF000000) >> 8);
+  Words backRedBlue = Words{} + 255, backGreen = Words{} + 255;
+  if constexpr (!OverWhite) {
+    const Quads bgr = ReadFourBgr(dst);
+    backRedBlue = Words((bgr >> 16 & 0xFF) | (bgr & 0xFF) << 16);
+    backGreen = Words(bgr >> 8 & 0xFF);
+  }
+  // The blend gives the picture's colour exactly at t = 0 and the background at t = 255, so every pixel takes it.
+  const auto blend = [&t](Words background, Words picture) {
+    const Words x = t * background + (255 - t) * picture;
+    return Quads((x + 1 + (x >> 8)) >> 8);
+  };
+  const Quads rb = blend(backRedBlue, redBlue), g = blend(backGreen, green);
+  WriteFourBgr(rb >> 16 | (g & 0xFF) << 8 | (rb & 0xFF) << 16, dst);
+}
+
+// One row of count pixels onto the bitmap's row. OverWhite: the row's bytes are not read but taken as white, the content
+// of a bitmap just sized, and every pixel is written. Each pixel is read whole before it is written, so the bitmap's
+// row may start where the picture's row does, or before it, in the same block.
 template <int Channels, int SampleBytes, bool OverWhite>
-void ComposeRow(const png_byte* __restrict src, uint8_t* __restrict dst, int64_t count) {
+void ComposeRow(const png_byte* src, uint8_t* dst, int64_t count) {
   constexpr int pixelBytes = Channels * SampleBytes;
-  for (int64_t i = 0; i < count; ++i) {
+  int64_t i = 0;
+  if constexpr (Channels == 4 && SampleBytes == 1)
+    for (; i + 4 <= count; i += 4) ComposeFourRgba<OverWhite>(src + i * 4, dst + i * 3);
+  for (; i < count; ++i) {
     const png_byte* s = src + i * pixelBytes;
     uint8_t* d = dst + i * 3;
     const unsigned red = Sample<SampleBytes>(s);
     const unsigned green = Channels >= 3 ? Sample<SampleBytes>(s + SampleBytes) : red;
     const unsigned blue = Channels >= 3 ? Sample<SampleBytes>(s + 2 * SampleBytes) : red;
     const unsigned t = Channels % 2 == 0 ? Sample<SampleBytes>(s + (Channels - 1) * SampleBytes) : 0;
-    if constexpr (Channels == 4 && SampleBytes == 1) {
-      // The blend gives the picture's colour exactly at t = 0 and the background at t = 255, so every pixel takes
-      // it, without branches.
-      const uint64_t background = OverWhite ? Lanes(255, 255, 255) : Lanes(d[0], d[1], d[2]);
-      const uint64_t x = t * background + (255 - t) * Lanes(blue, green, red);
-      const uint64_t q = (x + kLaneOnes + (x >> 8 & kLaneLowBytes)) >> 8 & kLaneLowBytes;
-      d[0] = static_cast<uint8_t>(q);
-      d[1] = static_cast<uint8_t>(q >> 16);
-      d[2] = static_cast<uint8_t>(q >> 32);
-    } else if (t == 0) {
+    if (t == 0) {
       // Opaque and fully transparent pixels, the most of most pictures, skip the blend.
       d[0] = static_cast<uint8_t>(blue);
       d[1] = static_cast<uint8_t>(green);
@@ -186,29 +215,41 @@ void ComposeRow(const png_byte* __restrict src, uint8_t* __restrict dst, int64_t
   }
 }
 
+// Where the composed pixels go: rows of three bytes per pixel, blue, green, red, each row stride bytes after the last.
+struct BitmapRows {
+  uint8_t* first;
+  size_t stride;
+  int width, height;
+};
+
+BitmapRows RowsOf(TBitmap& bitmap) {
+  return {bitmap.Empty() ? nullptr : bitmap.ScanLine(0), size_t(bitmap.RowBytes()), bitmap.Width(), bitmap.Height()};
+}
+
 // Walks the pixel buffer row by row and composes each pixel onto the bitmap's pixel at (left + x, top + y); what
 // falls outside the bitmap is passed over. Channels is 1 (grey), 2 (grey, transparency), 3 (red, green, blue) or 4
-// (red, green, blue, transparency). False when no pixel lands on the bitmap.
+// (red, green, blue, transparency). Over white, a row's padding is white too. False when no pixel lands on the bitmap.
 template <int Channels, int SampleBytes, bool OverWhite>
-bool ComposeLayout(TBitmap& out, int left, int top) {
+bool ComposeLayout(const BitmapRows& out, int left, int top) {
   constexpr int pixelBytes = Channels * SampleBytes;
   const int64_t firstX = std::max<int64_t>(0, -int64_t{left});
-  const int64_t endX = std::min<int64_t>(PngWidth, int64_t{out.Width()} - left);
+  const int64_t endX = std::min<int64_t>(PngWidth, int64_t{out.width} - left);
   const int64_t firstY = std::max<int64_t>(0, -int64_t{top});
-  const int64_t endY = std::min<int64_t>(PngHeight, int64_t{out.Height()} - top);
+  const int64_t endY = std::min<int64_t>(PngHeight, int64_t{out.height} - top);
   if (firstX >= endX || firstY >= endY) return false;
-  const size_t rowBytes = size_t(PngWidth) * pixelBytes;
+  const size_t rowBytes = size_t(PngWidth) * pixelBytes, pixelsEnd = size_t(out.width) * 3;
   for (int64_t y = firstY; y < endY; ++y) {
-    const png_byte* src = PixelData.get() + rowBytes * y + firstX * pixelBytes;
-    uint8_t* dst = out.ScanLine(static_cast<int>(top + y)) + (left + firstX) * 3;
-    ComposeRow<Channels, SampleBytes, OverWhite>(src, dst, endX - firstX);
+    const png_byte* src = PixelData.data() + rowBytes * y + firstX * pixelBytes;
+    uint8_t* row = out.first + out.stride * (top + y);
+    ComposeRow<Channels, SampleBytes, OverWhite>(src, row + (left + firstX) * 3, endX - firstX);
+    if constexpr (OverWhite) std::memset(row + pixelsEnd, 0xFF, out.stride - pixelsEnd);
   }
   return true;
 }
 
 template <bool OverWhite>
-bool ComposePixels(TBitmap& out, int left, int top) {
-  if (!PixelData) return false;
+bool ComposePixels(const BitmapRows& out, int left, int top) {
+  if (PixelData.empty()) return false;
   const bool wide = PngBitDepth == 16;
   switch (BytesPerPixel) {
     case 1:
@@ -225,6 +266,21 @@ bool ComposePixels(TBitmap& out, int left, int top) {
       return ComposeLayout<4, 2, OverWhite>(out, left, top);
   }
   return false;
+}
+
+// A bitmap without pixels would be sized to white, every pixel of which the picture then covers: the white is taken as
+// read instead of written first and read back. Where a decoded row is at least as long as the bitmap's, each pixel
+// is composed within the pixel buffer, onto a place no further on than its own, and the bitmap takes the buffer over:
+// the load then needs one block of the picture's size instead of two.
+void ComposeOverWhite(TBitmap& target) {
+  const int rowBytes = TBitmap::RowBytesFor(PngWidth);
+  if (int64_t{PngWidth} * BytesPerPixel >= rowBytes) {
+    ComposePixels<true>({PixelData.data(), size_t(rowBytes), PngWidth, PngHeight}, 0, 0);
+    target.TakePixels(PngWidth, PngHeight, std::move(PixelData));
+    return;
+  }
+  target.SetSizeForOverwrite(PngWidth, PngHeight);
+  if (ComposePixels<true>(RowsOf(target), 0, 0)) target.Changed();
 }
 
 }  // namespace
@@ -247,7 +303,7 @@ void ReadPngFile(const AnsiString& path) {
 // cost of two more passes over a picture-sized block.
 void DrawPngPixels(TCanvas& canvas, const TRect& rect) {
   TBitmap& out = canvas.Bitmap();
-  if (ComposePixels<false>(out, rect.Left, rect.Top)) out.Changed();
+  if (ComposePixels<false>(RowsOf(out), rect.Left, rect.Top)) out.Changed();
 }
 
 void LoadPngBitmap(const AnsiString& path, TBitmap& target) {
@@ -258,16 +314,7 @@ void LoadPngBitmap(const AnsiString& path, TBitmap& target) {
     ~ReleaseOnExit() { ReleasePixelBuffers(); }
   } release;
   ReadPngFile(path);
-  if (target.Empty()) {
-    // A bitmap without pixels would be sized to white, every pixel of which the picture then covers: the white is
-    // taken as read instead of written first and read back, a pass less over a block of the picture's size.
-    target.SetSizeForOverwrite(PngWidth, PngHeight);
-    const size_t pixelBytes = size_t(target.Width()) * 3, padding = size_t(target.RowBytes()) - pixelBytes;
-    if (padding > 0)
-      for (int y = 0; y < target.Height(); ++y) std::memset(target.ScanLine(y) + pixelBytes, 0xFF, padding);
-    if (ComposePixels<true>(target, 0, 0)) target.Changed();
-    return;
-  }
+  if (target.Empty()) return ComposeOverWhite(target);
   target.SetWidth(PngWidth);
   target.SetHeight(PngHeight);
   DrawPngPixels(*target.Canvas(), Rect(0, 0, target.Width(), target.Height()));

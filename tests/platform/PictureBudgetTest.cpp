@@ -259,6 +259,34 @@ TEST(Bitmap, APictureSizedBlockIsKeptForTheNextPicture) {
   EXPECT_EQ(b.ScanLine(0), pixels);
 }
 
+// A decoder's block, larger than the rows it holds, becomes the bitmap's: its rows stay as written, the end past them
+// is free to go back to the system, and the bitmap then works like any other.
+TEST(Bitmap, TakingABlockKeepsItsRowsAndTellsTheControl) {
+  const int width = 1001, height = 700, rowBytes = TBitmap::RowBytesFor(width);
+  ASSERT_EQ(rowBytes, 3004);
+  std::vector<uint8_t, PixelAllocator> block(size_t(width) * 4 * height);  // four bytes a pixel, as decoded
+  for (size_t i = 0; i < size_t(rowBytes) * height; ++i) block[i] = static_cast<uint8_t>(i * 7 + i / 4099);
+  const std::vector<uint8_t> rows(block.begin(), block.begin() + ptrdiff_t(rowBytes) * height);
+  const uint8_t* start = block.data();
+
+  TBitmap bitmap;
+  int changes = 0;
+  bitmap.OnChange = [&] { ++changes; };
+  bitmap.TakePixels(width, height, std::move(block));
+  EXPECT_EQ(changes, 1);
+  ASSERT_EQ(bitmap.Width(), width);
+  ASSERT_EQ(bitmap.Height(), height);
+  EXPECT_EQ(bitmap.RowBytes(), rowBytes);
+  EXPECT_EQ(bitmap.ScanLine(0), start);
+  EXPECT_TRUE(std::equal(rows.begin(), rows.end(), bitmap.ScanLine(0)));
+
+  bitmap.SetHeight(height + 1);  // grows into a fresh block, keeping every pixel
+  for (int y = 0; y < height; ++y)
+    ASSERT_TRUE(std::equal(&rows[size_t(y) * rowBytes], &rows[size_t(y) * rowBytes + width * 3], bitmap.ScanLine(y)))
+        << "row " << y;
+  EXPECT_EQ(bitmap.Canvas()->Pixel(width - 1, height), clWhite);
+}
+
 // Every input that fuzzing found loads through the real class to a picture or fails with that class's error.
 std::vector<fs::path> Regressions(const char* kind) {
   std::vector<fs::path> files;

@@ -190,6 +190,47 @@ TEST_F(PngLoaderTest, AlphaBlendsOverTheTargetsContent) {
   for (int i = 0; i < count; ++i) EXPECT_EQ(target.Canvas()->Pixel(i, 0), kBlends[i].expected) << kBlends[i].name;
 }
 
+// Every alpha value over white and over a colour, in each channel and at widths that leave one to three pixels after
+// the last group of four: each channel shows (t * background + (255 - t) * colour) / 255, truncated, t = 255 - alpha.
+TEST_F(PngLoaderTest, EveryAlphaBlendsEachChannelByTheFormula) {
+  const unsigned colours[] = {0, 1, 127, 128, 254, 255};
+  const auto blend = [](unsigned alpha, unsigned background, unsigned colour) {
+    const unsigned t = 255 - alpha;
+    return (t * background + (255 - t) * colour) / 255;
+  };
+  for (const int colorType : {kRgba, kGrayAlpha})
+    for (const int width : {256, 257, 258, 259})
+      for (const TColor background : {clWhite, RGB(40, 160, 90)}) {
+        SCOPED_TRACE(testing::Message() << "colour type " << colorType << ", width " << width << ", background "
+                                        << std::hex << background);
+        const int height = static_cast<int>(std::size(colours));
+        PngPicture picture{.width = width, .height = height, .colorType = colorType};
+        std::vector<TColor> expected;
+        for (int y = 0; y < height; ++y)
+          for (int x = 0; x < width; ++x) {
+            const unsigned alpha = x % 256, c = colours[y];
+            const unsigned red = c, green = colorType == kRgba ? 255 - c : c, blue = colorType == kRgba ? c / 2 : c;
+            if (colorType == kRgba)
+              picture.samples.insert(picture.samples.end(), {red, green, blue, alpha});
+            else
+              picture.samples.insert(picture.samples.end(), {c, alpha});
+            expected.push_back(RGB(blend(alpha, GetRValue(background), red),
+                                   blend(alpha, GetGValue(background), green),
+                                   blend(alpha, GetBValue(background), blue)));
+          }
+        TBitmap target;
+        if (background != clWhite) {
+          target.SetSize(width, height);
+          target.Canvas()->Brush.Color = background;
+          target.Canvas()->FillRect(Rect(0, 0, width, height));
+        }
+        LoadPngBitmap(Write("alphas.png", picture).string(), target);
+        ASSERT_EQ(target.Width(), width);
+        ASSERT_EQ(target.Height(), height);
+        EXPECT_EQ(Pixels(target), expected);
+      }
+}
+
 // Every decoded layout, each as a 2 x 1 picture over white.
 struct LayoutCase {
   const char* name;
