@@ -62,6 +62,10 @@ class KeptBlocks {
     *smallest = {p, capacity};
     return true;
   }
+  void ReleaseAll() {
+    std::lock_guard lock(mutex_);
+    for (Block& b : blocks_) ::operator delete(std::exchange(b, {}).data);
+  }
 
  private:
   struct Block {
@@ -109,6 +113,10 @@ void PixelAllocator::deallocate(uint8_t* p, size_t n) noexcept {
     std::free(p);
   else if (n < kKeptBlockMin || !Kept().Keep(p, KeptCapacity(n)))
     ::operator delete(p);
+}
+
+void ReleaseKeptPixelBlocks() {
+  Kept().ReleaseAll();
 }
 
 TBitmap::TBitmap() : canvas_(std::make_unique<TCanvas>(*this)) {}

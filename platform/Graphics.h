@@ -106,6 +106,10 @@ struct PixelAllocator {
   bool operator==(const PixelAllocator&) const = default;
 };
 
+// Frees the blocks kept for the next picture, so that a measurement can start without them. The program never calls
+// it.
+void ReleaseKeptPixelBlocks();
+
 // Drawing on a bitmap.
 class TCanvas {
  public:
