@@ -181,6 +181,31 @@ TEST(Image, ClickOnlyForTheLeftButtonAndBeforeTheRelease) {
   EXPECT_EQ(events, "dLuL");
 }
 
+// The system sends a double click's second press as a double click: it presses, and its release clicks nothing.
+TEST(Image, ADoubleClickIsOneClickOnPicturesAndLabels) {
+  Window w;
+  w.FinishLayout();
+  auto* image = w.Make<TImage>(w.book->Page(0), "image");
+  image->SetBounds(10, 10, 50, 20);
+  auto* label = w.Make<TLabel>(w.book->Page(0), "label");
+  label->SetBounds(10, 40, 50, 20);
+  label->SetCaption("anterior");
+  w.Show();
+  QWidget* window = w.Impl().widget;
+  for (TControl* control : std::initializer_list<TControl*>{image, label}) {
+    std::string events;
+    control->OnMouseDown = [&](TObject*, TMouseButton, TShiftState, int, int) { events += "d"; };
+    control->OnMouseUp = [&](TObject*, TMouseButton, TShiftState, int, int) { events += "u"; };
+    control->OnClick = [&](TObject*) { events += "c"; };
+    const QPoint at = control->Impl().widget->mapTo(window, QPoint(5, 5));
+    QTest::mouseDClick(window->windowHandle(), Qt::LeftButton, {}, at);
+    EXPECT_EQ(events, "dcudu") << control->Name();
+    events.clear();
+    QTest::mouseClick(window->windowHandle(), Qt::LeftButton, {}, at);  // the next click is a click again
+    EXPECT_EQ(events, "dcu") << control->Name();
+  }
+}
+
 TEST(Guard, AnEscapedErrorIsShownAndTheWindowGoesOn) {
   Window w;
   w.FinishLayout();
