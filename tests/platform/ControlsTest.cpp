@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QCloseEvent>
 #include <QFontInfo>
 #include <QListWidget>
 #include <QTest>
@@ -245,6 +246,39 @@ TEST(Application, TakesItsTitleFromTheProgramFileAndLeavesTheRunningApplicationI
     EXPECT_EQ(QApplication::applicationName(), "platform_tests");
   }
   QApplication::setApplicationName(before);
+}
+
+namespace {
+
+// As the window system hands over a close request (the task bar, a window manager's close).
+void RequestClose(TForm& form) {
+  QCloseEvent close;
+  QCoreApplication::sendEvent(form.Impl().widget->windowHandle(), &close);
+}
+
+}  // namespace
+
+TEST(Form, ACloseRequestEndsTheProgramFromTheMainWindowAndHidesAnyOther) {
+  {
+    Window alone;  // no application: the window is only hidden
+    alone.Show();
+    RequestClose(alone);
+    EXPECT_FALSE(alone.Visible());
+  }
+  int argc = 0;
+  TApplication app(argc, nullptr);
+  auto* main = app.CreateForm<Window>();
+  Window other;
+  main->Show();
+  other.Show();
+  RequestClose(other);
+  EXPECT_FALSE(other.Visible());
+  EXPECT_FALSE(app.Terminated());
+  RequestClose(*main);
+  EXPECT_TRUE(app.Terminated());
+  EXPECT_TRUE(main->Visible());  // it stays until the program ends
+  RequestClose(*main);           // as the ending program closes its windows
+  EXPECT_FALSE(main->Visible());
 }
 
 TEST(Gauge, KeepsItsProgressWithinItsRange) {
