@@ -6,6 +6,14 @@
 
 namespace {
 
+// The publication file gives back no more of a line than this; the boxes take no more of a longer one, whose
+// unbroken run would otherwise keep the memo's word wrap busy for a minute.
+constexpr size_t ReadableLineLength = 4095;
+
+AnsiString ReadableLine(const AnsiString& line) {
+  return line.substr(0, ReadableLineLength);
+}
+
 // A value keeps its own line in the publication file: a pasted line break becomes a blank, then the ends are trimmed.
 AnsiString OneLineValue(const AnsiString& text) {
   return Trim(ReplaceAll(ReplaceAll(text, '\r', ' '), '\n', ' '));
@@ -51,8 +59,8 @@ AnsiString TForm1::ReportPath() const {
 }
 
 void TForm1::EnterTexto() {
-  edTit->SetText(Publication().Title());
-  Memo2->SetText(Publication().Description());
+  edTit->SetText(ReadableLine(Publication().Title()));
+  Memo2->SetText(ReadableLine(Publication().Description()));
 }
 
 void TForm1::EnterRelator() {
