@@ -6,8 +6,8 @@
 
 namespace {
 
-// The publication file gives back no more of a line than this; the boxes take no more of a longer one, whose
-// unbroken run would otherwise keep the memo's word wrap busy for a minute.
+// A line of the publication file is meant to stay shorter than 4096 characters. The boxes take no more than that of a
+// longer one: the memo's word wrap would take a minute over a megabyte without a blank.
 constexpr size_t ReadableLineLength = 4095;
 
 AnsiString ReadableLine(const AnsiString& line) {
