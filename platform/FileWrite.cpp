@@ -67,20 +67,20 @@ mode_t NewFileMode() {
 // it was, unless the bytes had to go straight into it.
 class FileReplacement {
  public:
-  // False when a direct write would fail.
+  // False when a direct write would fail, or the target is not a regular file.
   bool Open(const std::string& path) {
     target_ = WriteTarget(path);
     struct stat old;
     const bool exists = ::stat(target_.c_str(), &old) == 0;
     if (exists) {
-      if (S_ISDIR(old.st_mode)) return false;
+      if (!S_ISREG(old.st_mode)) return false;
       // Whatever forbids a direct write forbids this one: permissions, a read-only file system, a busy program file.
       if (!Descriptor(::open(target_.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC)).Valid()) return false;
     }
     // A rename would part the file from its other names and, for someone else's file, make it ours.
-    const bool renameKeepsTheFile = !exists || (S_ISREG(old.st_mode) && old.st_nlink == 1);
+    const bool renameKeepsTheFile = !exists || old.st_nlink == 1;
     if (renameKeepsTheFile && OpenTemporary(exists ? &old : nullptr)) return true;
-    fd_.Reset(::open(target_.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666));
+    fd_ = OpenRegularFile(target_, O_WRONLY | O_CREAT | O_TRUNC, 0666);
     return fd_.Valid();
   }
 
@@ -179,9 +179,9 @@ void WriteFileBytes(const AnsiString& path, std::string_view bytes) {
 
 void CopyFileOverwrite(const AnsiString& from, const AnsiString& to) {
   const TBusyWindow busy;
-  const Descriptor in(::open(FileSystemName(from).c_str(), O_RDONLY | O_CLOEXEC));
+  const Descriptor in = OpenRegularFile(FileSystemName(from));
   struct stat source, target;
-  if (!in.Valid() || ::fstat(in.Get(), &source) != 0 || !S_ISREG(source.st_mode)) RaiseCopyFileError(from, to);
+  if (!in.Valid() || ::fstat(in.Get(), &source) != 0) RaiseCopyFileError(from, to);
   if (::stat(FileSystemName(to).c_str(), &target) == 0 && target.st_dev == source.st_dev &&
       target.st_ino == source.st_ino)
     return;  // two names of one file
