@@ -57,18 +57,20 @@ bool WriteAll(int fd, const char* bytes, size_t size) {
   return true;
 }
 
-mode_t NewFileMode() {
+// The permission bits of a new file: those asked for, less what the user's file-creation mask takes away.
+mode_t NewFileMode(mode_t asked) {
   const mode_t mask = ::umask(0);
   ::umask(mask);
-  return 0666 & ~mask;
+  return asked & ~mask;
 }
 
 // The new contents of one file while they are written. Commit puts them in place; without it the old file stays as
 // it was, unless the bytes had to go straight into it.
 class FileReplacement {
  public:
-  // False when a direct write would fail, or the target is not a regular file.
-  bool Open(const std::string& path) {
+  // False when a direct write would fail, or the target is not a regular file. A new file gets the permission bits
+  // asked for (less the user's file-creation mask); an existing one keeps its own.
+  bool Open(const std::string& path, mode_t newFileMode = 0666) {
     target_ = WriteTarget(path);
     struct stat old;
     const bool exists = ::stat(target_.c_str(), &old) == 0;
@@ -79,8 +81,8 @@ class FileReplacement {
     }
     // A rename would part the file from its other names and, for someone else's file, make it ours.
     const bool renameKeepsTheFile = !exists || old.st_nlink == 1;
-    if (renameKeepsTheFile && OpenTemporary(exists ? &old : nullptr)) return true;
-    fd_ = OpenRegularFile(target_, O_WRONLY | O_CREAT | O_TRUNC, 0666);
+    if (renameKeepsTheFile && OpenTemporary(exists ? &old : nullptr, newFileMode)) return true;
+    fd_ = OpenRegularFile(target_, O_WRONLY | O_CREAT | O_TRUNC, newFileMode);
     return fd_.Valid();
   }
 
@@ -100,7 +102,7 @@ class FileReplacement {
   }
 
  private:
-  bool OpenTemporary(const struct stat* old) {
+  bool OpenTemporary(const struct stat* old, mode_t newFileMode) {
     std::string temp = target_ + ".XXXXXX";
     const int fd = ::mkstemp(temp.data());
     if (fd < 0) return false;
@@ -114,7 +116,7 @@ class FileReplacement {
       temp_.clear();
       return false;
     }
-    ::fchmod(fd, old ? old->st_mode & 07777 : NewFileMode());
+    ::fchmod(fd, old ? old->st_mode & 07777 : NewFileMode(newFileMode));
     return true;
   }
 
@@ -186,5 +188,7 @@ void CopyFileOverwrite(const AnsiString& from, const AnsiString& to) {
       target.st_ino == source.st_ino)
     return;  // two names of one file
   FileReplacement file;
-  if (!file.Open(FileSystemName(to)) || !CopyBytes(in.Get(), file.Fd()) || !file.Commit()) RaiseCopyFileError(from, to);
+  // A new copy is no more open to others than its source; the set-id bits stay with the source.
+  if (!file.Open(FileSystemName(to), source.st_mode & 0777) || !CopyBytes(in.Get(), file.Fd()) || !file.Commit())
+    RaiseCopyFileError(from, to);
 }

@@ -91,8 +91,9 @@ std::string ReadFileBytes(const AnsiString& path);
 // "Cannot create file %s" for anything else and for a write that fails.
 void WriteFileBytes(const AnsiString& path, std::string_view bytes);
 // Copies a regular file over any file of the target's name the same way, streaming it in the kernel where it can and
-// keeping the window painted meanwhile; two names of one file leave it as it is. Raises "Cannot copy file %s to %s",
-// also when either is not a regular file, or EAbort when the program is told to end during the copy.
+// keeping the window painted meanwhile; two names of one file leave it as it is. A new target takes the source's
+// permission bits (less the user's file-creation mask); an existing one keeps its own. Raises "Cannot copy file %s to
+// %s", also when either is not a regular file, or EAbort when the program is told to end during the copy.
 void CopyFileOverwrite(const AnsiString& from, const AnsiString& to);
 
 void Sleep(unsigned milliseconds);

@@ -1,4 +1,6 @@
 // The publish sequence: canonical copies, the four stages, where a run stops, and how the window looks after it.
+#include <sys/stat.h>
+
 #include <cstdio>
 #include <filesystem>
 #include <memory>
@@ -325,6 +327,27 @@ TEST_F(PublishTest, ANamedPipeInPlaceOfAFileEndsTheRunWithItsErrorInsteadOfWaiti
     EXPECT_EQ(service->RequestCount(), 8u);
     EXPECT_EQ(form->Msg->Caption(), kDone);
   }
+}
+
+// Publishing does not open a private picture or zip to others through its canonical copy.
+TEST_F(PublishTest, ACanonicalCopyIsNoMoreOpenThanItsSource) {
+  std::remove(Game("Quest.zip").c_str());
+  WriteFile(Game("faixa3.gif"), "P3");
+  SetSlots({"capa.jpg", "b1.png", "ban2.gif", "faixa3.gif", "b4.jpeg"});
+  WriteFile(Game("Quest1.png"), "an earlier copy");
+  ::chmod(Game("Quest1.png").c_str(), 0640);
+  for (const char* file : {"faixa3.gif", "b1.png", "meujogo.zip"}) ::chmod(Game(file).c_str(), 0600);
+  Publish();
+  EXPECT_EQ(form->Msg->Caption(), kDone);
+  const auto mode = [&](const char* file) {
+    struct stat st {};
+    ::stat(Game(file).c_str(), &st);
+    return st.st_mode & 07777;
+  };
+  EXPECT_EQ(mode("Quest3.gif"), 0600u);
+  EXPECT_EQ(mode("Quest.zip"), 0600u);
+  EXPECT_EQ(mode("Quest1.png"), 0640u);  // an existing copy keeps its own
+  EXPECT_EQ(ReadFile(Game("Quest1.png")), "P1");
 }
 
 TEST_F(PublishTest, ACopyBetweenTwoNamesOfOneFileLeavesItAsItIs) {
