@@ -1,7 +1,8 @@
 #pragma once
 // The memo's widget: a change of text fires OnChange, a key reaches OnKeyPress before the box acts on it, and Enter
-// always breaks the paragraph. Lines wrap at blanks; while the text holds a run without a blank longer than
-// LongRun, lines break anywhere instead.
+// always breaks the paragraph. Text that comes in from outside (a paste, a drop, an input method, a key's text) is
+// taken up to its NUL, as the platform's memo took it. Lines wrap at blanks; while the text holds a run without a
+// blank longer than LongRun, lines break anywhere instead.
 #include <QPlainTextEdit>
 
 class TMemo;
@@ -24,6 +25,8 @@ class MemoWidget : public QPlainTextEdit {
 
  protected:
   void keyPressEvent(QKeyEvent* e) override;
+  void inputMethodEvent(QInputMethodEvent* e) override;
+  void insertFromMimeData(const QMimeData* source) override;
 
  private:
   // Chooses the wrap after a change: a new long run can only lie in the paragraphs that took new text; when they
