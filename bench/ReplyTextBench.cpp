@@ -1,7 +1,8 @@
 // How long the window takes to show a reply's text where such text can land: the account counts label on the
 // sign-in page (the counts lines as received) and the default error box (a count that is no integer value; a reply's
 // status line). Each text is one run of digits without a blank, the hardest case for the toolkit's line breaking.
-// The longest a reply can put there is the client's bound; longer texts show how the time grows.
+// A reply can put there at most the client's bound (the counts) or libcurl's longest header line (a status line);
+// each of these must show within kGoalSeconds. The longer texts, which no reply can bring, show how the time grows.
 //
 //   reply_text_bench [rounds]    (median of the rounds, 5 when none is given; run it on the display to measure)
 #include <QApplication>
@@ -20,6 +21,9 @@
 #include "Unit1pub.h"
 
 namespace {
+
+// A pause the user sees, not a window that stops.
+constexpr double kGoalSeconds = 1.0;
 
 double Seconds(std::chrono::steady_clock::time_point since) {
   return std::chrono::duration<double>(std::chrono::steady_clock::now() - since).count();
@@ -63,16 +67,17 @@ int main(int argc, char** argv) {
   form->Abok1->SetPageIndex(PageLogin);
   ProcessPendingMessages();
 
-  std::printf("%-28s %12s %12s\n", "text", "label (s)", "box (s)");
+  std::printf("%-28s %12s %12s  goal %.1f s\n", "text", "label (s)", "box (s)", kGoalSeconds);
   const struct {
     const char* name;
     size_t length;
+    bool reachable;  // a reply can bring a text this long
   } sizes[] = {
-      {"4 KiB", 4 << 10},
-      {"the reply bound", TIdHTTP::MaxReplyBytes},
-      {"longest status line", 100 << 10},
-      {"256 KiB", 256 << 10},
-      {"1 MiB", 1 << 20},
+      {"4 KiB", 4 << 10, true},
+      {"the reply bound", TIdHTTP::MaxReplyBytes, true},
+      {"longest status line", 100 << 10, true},
+      {"256 KiB", 256 << 10, false},
+      {"1 MiB", 1 << 20, false},
   };
   for (const auto& s : sizes) {
     const std::string digits(s.length, '7');
@@ -83,7 +88,11 @@ int main(int argc, char** argv) {
       ShowCounts(*form, "3");
     }
     const std::string name = std::string(s.name) + " (" + std::to_string(s.length) + ")";
-    std::printf("%-28s %12.3f %12.3f\n", name.c_str(), Median(label), Median(box));
+    const double slowest = std::max(Median(label), Median(box));
+    std::printf("%-28s %12.3f %12.3f  %s\n", name.c_str(), Median(label), Median(box),
+                !s.reachable              ? "-"
+                : slowest <= kGoalSeconds ? "ok"
+                                          : "OVER");
     std::fflush(stdout);
   }
   return 0;
