@@ -79,6 +79,7 @@ int main(int argc, char** argv) {
       {"256 KiB", 256 << 10, false},
       {"1 MiB", 1 << 20, false},
   };
+  bool over = false;
   for (const auto& s : sizes) {
     const std::string digits(s.length, '7');
     std::vector<double> label, box;
@@ -89,11 +90,12 @@ int main(int argc, char** argv) {
     }
     const std::string name = std::string(s.name) + " (" + std::to_string(s.length) + ")";
     const double slowest = std::max(Median(label), Median(box));
+    over |= s.reachable && slowest > kGoalSeconds;
     std::printf("%-28s %12.3f %12.3f  %s\n", name.c_str(), Median(label), Median(box),
                 !s.reachable              ? "-"
                 : slowest <= kGoalSeconds ? "ok"
                                           : "OVER");
     std::fflush(stdout);
   }
-  return 0;
+  return over ? 1 : 0;
 }
