@@ -273,6 +273,8 @@ TEST_F(HttpClient, StatusOutside200To299RaisesAndNoRedirectIsFollowed) {
       {"post 200 naming a new location", true, Reply::Redirect("/marobel/dravn/pubCad.php", 200), "HTTP/1.1 200 OK"},
       {"200 with an empty Location", false, Reply::Redirect("", 200), nullptr},
       {"post 500", true, Reply::WithStatus(500, "Ok"), "HTTP/1.1 500 Internal Server Error"},
+      {"500 with a body over the reply bound", false,
+       Reply::WithStatus(500, std::string(TIdHTTP::MaxReplyBytes + 1, 'x')), "HTTP/1.1 500 Internal Server Error"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -297,6 +299,47 @@ TEST_F(HttpClient, StatusOutside200To299RaisesAndNoRedirectIsFollowed) {
     }
     EXPECT_EQ(Service().RequestCount(), 1u) << "a redirect was followed";
     // The client stays usable after a failed request.
+    EXPECT_EQ(http.Get(Url("putarq.php")), "01");
+  }
+}
+
+TEST_F(HttpClient, ReplyBodyLongerThanTheBoundAfterDecodingRaisesAndTheClientStaysUsable) {
+  constexpr size_t bound = TIdHTTP::MaxReplyBytes;
+  const std::string atTheBound(bound, '7');
+  const std::string overTheBound = atTheBound + "7";
+  // Some 16 KiB on the wire.
+  const std::string bomb(16 << 20, '0');
+  const struct {
+    const char* name;
+    bool post;
+    Reply reply;
+    bool taken;
+  } cases[] = {
+      {"plain, at the bound", false, Reply::Uncompressed(atTheBound), true},
+      {"plain, a byte over", false, Reply::Uncompressed(overTheBound), false},
+      {"plain post, a byte over", true, Reply::Uncompressed(overTheBound), false},
+      {"gzip, at the bound decoded", false, Reply::Gzipped(atTheBound), true},
+      {"gzip, a byte over decoded", false, Reply::Gzipped(overTheBound), false},
+      {"gzip post, a byte over decoded", true, Reply::Gzipped(overTheBound), false},
+      {"gzip, 16 MiB decoded", false, Reply::Gzipped(bomb), false},
+      {"gzip post, 16 MiB decoded", true, Reply::Gzipped(bomb), false},
+      {"the server's own compression, a byte over", true, Reply::Text(overTheBound), false},
+  };
+  ASSERT_LT(Reply::Gzipped(bomb).Body.size(), bound);
+  http.Request().AcceptEncoding = "gzip, deflate";
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    Service().QueueReply("putarq.php", c.reply);
+    TIdMultiPartFormDataStream body;
+    body.AddFormField("Txt", "texto");
+    try {
+      const AnsiString reply = c.post ? http.Post(Url("putarq.php"), body) : http.Get(Url("putarq.php"));
+      EXPECT_TRUE(c.taken) << "a reply of " << reply.size() << " bytes was taken";
+      EXPECT_TRUE(reply == atTheBound) << reply.size() << " bytes";
+    } catch (const EIdSocketError& e) {
+      EXPECT_FALSE(c.taken) << e.Message;
+      EXPECT_EQ(e.Message, "Reply longer than 65536 bytes");
+    }
     EXPECT_EQ(http.Get(Url("putarq.php")), "01");
   }
 }
