@@ -1,15 +1,8 @@
 #include "Graphics.h"
 
-#include <sys/mman.h>
-#include <unistd.h>
-
 #include <algorithm>
-#include <cstdlib>
 #include <cstring>
-#include <mutex>
-#include <new>
 #include <utility>
-
 
 TColor ColorToRGB(TColor color) {
   if ((static_cast<uint32_t>(color) & 0xFF000000u) != 0xFF000000u) return color & 0xFFFFFF;
@@ -21,102 +14,6 @@ TColor ColorToRGB(TColor color) {
     default:
       return clBlack;
   }
-}
-
-namespace {
-
-constexpr size_t kHugePage = size_t{2} << 20;
-// Blocks from here up are picture-sized: glibc maps them fresh and unmaps them when freed, so each load would fault
-// every page in again.
-constexpr size_t kKeptBlockMin = size_t{64} << 10;
-
-size_t KeptCapacity(size_t n) {
-  return (n + kKeptBlockMin - 1) & ~(kKeptBlockMin - 1);
-}
-
-// Freed blocks between kKeptBlockMin and kHugePage, kept for the next picture: a handful covers the window's five
-// pictures and a load's work buffers, at most a few megabytes.
-class KeptBlocks {
- public:
-  uint8_t* Take(size_t n) {
-    std::lock_guard lock(mutex_);
-    Block* best = nullptr;
-    for (Block& b : blocks_)
-      if (b.data && b.capacity >= n && (!best || b.capacity < best->capacity)) best = &b;
-    if (!best) return nullptr;
-    return std::exchange(best->data, nullptr);
-  }
-  // False when there is no room; the caller then frees the block.
-  bool Keep(uint8_t* p, size_t capacity) {
-    std::lock_guard lock(mutex_);
-    Block* smallest = nullptr;
-    for (Block& b : blocks_) {
-      if (!b.data) {
-        b = {p, capacity};
-        return true;
-      }
-      if (!smallest || b.capacity < smallest->capacity) smallest = &b;
-    }
-    if (smallest->capacity >= capacity) return false;
-    ::operator delete(smallest->data);
-    *smallest = {p, capacity};
-    return true;
-  }
-  void ReleaseAll() {
-    std::lock_guard lock(mutex_);
-    for (Block& b : blocks_) ::operator delete(std::exchange(b, {}).data);
-  }
-
- private:
-  struct Block {
-    uint8_t* data = nullptr;
-    size_t capacity = 0;
-  };
-  std::mutex mutex_;
-  Block blocks_[6];
-};
-
-// Never destroyed, so that a bitmap freed during the program's exit still finds it.
-KeptBlocks& Kept() {
-  static KeptBlocks* const kept = new KeptBlocks;
-  return *kept;
-}
-
-// The whole pages of a picture-sized block past the bytes in use go back to the system, the block keeping its size;
-// they come back, zeroed, when written again. A smaller block keeps its pages, for the next picture that takes it.
-void ReleaseUnusedEnd(uint8_t* block, size_t used, size_t capacity) {
-  if (capacity < kHugePage) return;
-  const auto page = static_cast<uintptr_t>(::sysconf(_SC_PAGESIZE));
-  const auto start = reinterpret_cast<uintptr_t>(block);
-  const uintptr_t from = (start + used + page - 1) & ~(page - 1), to = (start + capacity) & ~(page - 1);
-  if (from < to) ::madvise(reinterpret_cast<void*>(from), to - from, MADV_DONTNEED);
-}
-
-}  // namespace
-
-uint8_t* PixelAllocator::allocate(size_t n) {
-  if (n < kKeptBlockMin) return static_cast<uint8_t*>(::operator new(n));
-  if (n < kHugePage) {
-    if (uint8_t* p = Kept().Take(n)) return p;
-    return static_cast<uint8_t*>(::operator new(KeptCapacity(n)));
-  }
-  const size_t rounded = (n + kHugePage - 1) & ~(kHugePage - 1);
-  void* p = std::aligned_alloc(kHugePage, rounded);
-  if (!p) throw std::bad_alloc();
-  ::madvise(p, rounded, MADV_HUGEPAGE);  // only advice: without huge pages the block works the same
-  return static_cast<uint8_t*>(p);
-}
-
-// A kept block may be larger than n asked for; it is kept again as KeptCapacity(n), which it holds at least.
-void PixelAllocator::deallocate(uint8_t* p, size_t n) noexcept {
-  if (n >= kHugePage)
-    std::free(p);
-  else if (n < kKeptBlockMin || !Kept().Keep(p, KeptCapacity(n)))
-    ::operator delete(p);
-}
-
-void ReleaseKeptPixelBlocks() {
-  Kept().ReleaseAll();
 }
 
 TBitmap::TBitmap() : canvas_(std::make_unique<TCanvas>(*this)) {}
@@ -200,7 +97,7 @@ void TBitmap::TakePixels(int width, int height, std::vector<uint8_t, PixelAlloca
   rowBytes_ = RowBytesFor(width_);
   pixels_ = std::move(block);
   pixels_.resize(static_cast<size_t>(rowBytes_) * height_);
-  ReleaseUnusedEnd(pixels_.data(), pixels_.size(), pixels_.capacity());
+  ReleaseUnusedPixelPages(pixels_.data(), pixels_.size(), pixels_.capacity());
   Changed();
 }
 
@@ -212,22 +109,6 @@ uint8_t* TBitmap::ScanLine(int row) {
 
 const uint8_t* TBitmap::ScanLine(int row) const {
   return const_cast<TBitmap*>(this)->ScanLine(row);
-}
-
-void BitBlt(TCanvas& dest, int x, int y, int w, int h, const TCanvas& src, int sx, int sy) {
-  TBitmap& d = dest.Bitmap();
-  const TBitmap& s = src.Bitmap();
-  // Clip to both bitmaps.
-  if (x < 0) w += x, sx -= x, x = 0;
-  if (y < 0) h += y, sy -= y, y = 0;
-  if (sx < 0) w += sx, x -= sx, sx = 0;
-  if (sy < 0) h += sy, y -= sy, sy = 0;
-  w = std::min({w, d.Width() - x, s.Width() - sx});
-  h = std::min({h, d.Height() - y, s.Height() - sy});
-  if (w <= 0 || h <= 0) return;
-  for (int row = 0; row < h; ++row)
-    std::memmove(d.ScanLine(y + row) + x * 3, s.ScanLine(sy + row) + sx * 3, static_cast<size_t>(w) * 3);
-  d.Changed();
 }
 
 TColor TCanvas::Pixel(int x, int y) const {

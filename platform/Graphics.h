@@ -4,9 +4,9 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
-#include <type_traits>
 #include <vector>
 
+#include "PixelAllocator.h"
 #include "SysUtils.h"
 
 // The platform's colour value: red in the lowest byte, then green, then blue. Values with the top byte set to FF
@@ -88,27 +88,11 @@ constexpr bool WithinPictureBudget(int64_t width, int64_t height) {
          width * height <= kMaxPicturePixels;
 }
 
-// Memory for pixels: a large block asks the system for huge pages, so that a fresh picture of many megabytes does not
-// pay a page fault for every four kilobytes; a few freed blocks of picture size below that are kept for the next
-// picture, whose pages are then faulted in already. Elements are left uninitialised unless a value is given.
-struct PixelAllocator {
-  using value_type = uint8_t;
-  template <class U>
-  struct rebind {
-    static_assert(std::is_same_v<U, uint8_t>);
-    using other = PixelAllocator;
-  };
-  PixelAllocator() = default;
-  uint8_t* allocate(size_t n);
-  void deallocate(uint8_t* p, size_t n) noexcept;
-  void construct(uint8_t* p) noexcept { ::new (static_cast<void*>(p)) uint8_t; }
-  void construct(uint8_t* p, uint8_t value) noexcept { *p = value; }
-  bool operator==(const PixelAllocator&) const = default;
+// A picture that cannot be read: data its kind does not decode, a kind this platform does not draw, or a size over the
+// budget.
+class EInvalidGraphic : public Exception {
+  using Exception::Exception;
 };
-
-// Frees the blocks kept for the next picture, so that a measurement can start without them. The program never calls
-// it.
-void ReleaseKeptPixelBlocks();
 
 // Drawing on a bitmap.
 class TCanvas {
@@ -158,7 +142,6 @@ class TBitmap {
   uint8_t* ScanLine(int row);
   const uint8_t* ScanLine(int row) const;
   TCanvas* Canvas() { return canvas_.get(); }
-  void Assign(const TBitmap& other) { *this = other; }
 
   // Called after every change, so a control that shows the bitmap repaints.
   std::function<void()> OnChange;
@@ -171,6 +154,3 @@ class TBitmap {
   std::vector<uint8_t, PixelAllocator> pixels_;
   std::unique_ptr<TCanvas> canvas_;
 };
-
-// Copies a w x h block between canvases (a plain copy), clipped to both.
-void BitBlt(TCanvas& dest, int x, int y, int w, int h, const TCanvas& src, int sx, int sy);

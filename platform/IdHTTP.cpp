@@ -5,8 +5,10 @@
 #include <algorithm>
 #include <cctype>
 #include <cstdio>
+#include <exception>
 #include <mutex>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "Busy.h"
@@ -36,11 +38,6 @@ void InitCurlOnce() {
   std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
 }
 
-size_t AppendBody(char* data, size_t size, size_t count, void* body) {
-  static_cast<std::string*>(body)->append(data, size * count);
-  return size * count;
-}
-
 // What the client reads of the final reply's head: an interim "100 Continue" comes before it.
 struct ReplyHead {
   std::string statusLine;
@@ -54,17 +51,14 @@ bool StartsWithIgnoreCase(std::string_view text, std::string_view prefix) {
   return true;
 }
 
-size_t ReadHeaderLine(char* data, size_t size, size_t count, void* head) {
-  auto* h = static_cast<ReplyHead*>(head);
-  std::string_view line(data, size * count);
+void ReadHeaderLine(ReplyHead& head, std::string_view line) {
   while (!line.empty() && (line.back() == '\r' || line.back() == '\n')) line.remove_suffix(1);
   if (line.starts_with("HTTP/")) {
-    h->statusLine.assign(line);
-    h->namesLocation = false;
+    head.statusLine.assign(line);
+    head.namesLocation = false;
   } else if (StartsWithIgnoreCase(line, "location:")) {
-    h->namesLocation = line.find_first_not_of(" \t", 9) != std::string_view::npos;
+    head.namesLocation = line.find_first_not_of(" \t", 9) != std::string_view::npos;
   }
-  return size * count;
 }
 
 // The header lines for the values the request holds. Accept-Encoding goes through libcurl's own option, which also
@@ -99,7 +93,24 @@ struct TIdHTTP::Handle {
   HeaderListPtr headers;  // libcurl reads it during the transfer, so it lives until the next one replaces it
   char errorBuffer[CURL_ERROR_SIZE] = {};
   std::string body;
+  bool bodyTooLong = false;  // the transfer stopped where the body passed MaxReplyBytes
   ReplyHead head;
+  // libcurl is C: an exception must not unwind through it, or the handles are left inside a callback and refuse
+  // every later request. A callback keeps what it raised here and returns libcurl's error value instead; Perform
+  // raises it once libcurl has returned.
+  std::exception_ptr callbackFailure;
+
+  template <class Step>
+  size_t Guarded(size_t failure, Step step) noexcept {
+    try {
+      return step();
+    } catch (...) {
+      callbackFailure = std::current_exception();
+      return failure;
+    }
+  }
+  static size_t StoreBody(char* data, size_t size, size_t count, void* handle) noexcept;
+  static size_t StoreHeader(char* data, size_t size, size_t count, void* handle) noexcept;
 
   AnsiString Perform(const TIdHTTPRequest& request, int connectTimeout, int readTimeout);
   CURLcode Transfer();
@@ -111,11 +122,32 @@ struct TIdHTTP::Handle {
     int64_t offset = 0;
     bool readFailed = false;
   };
-  static size_t ReadFilePart(char* buffer, size_t size, size_t count, void* cursor);
-  static int SeekFilePart(void* cursor, curl_off_t offset, int origin);
+  static size_t ReadFilePart(char* buffer, size_t size, size_t count, void* cursor) noexcept;
+  static int SeekFilePart(void* cursor, curl_off_t offset, int origin) noexcept;
 };
 
-size_t TIdHTTP::Handle::ReadFilePart(char* buffer, size_t size, size_t count, void* cursor) {
+size_t TIdHTTP::Handle::StoreBody(char* data, size_t size, size_t count, void* handle) noexcept {
+  auto* h = static_cast<Handle*>(handle);
+  return h->Guarded(CURL_WRITEFUNC_ERROR, [&] {
+    const size_t n = size * count;
+    if (n > TIdHTTP::MaxReplyBytes - h->body.size()) {
+      h->bodyTooLong = true;
+      return static_cast<size_t>(CURL_WRITEFUNC_ERROR);
+    }
+    h->body.append(data, n);
+    return n;
+  });
+}
+
+size_t TIdHTTP::Handle::StoreHeader(char* data, size_t size, size_t count, void* handle) noexcept {
+  auto* h = static_cast<Handle*>(handle);
+  return h->Guarded(0, [&] {
+    ReadHeaderLine(h->head, std::string_view(data, size * count));
+    return size * count;
+  });
+}
+
+size_t TIdHTTP::Handle::ReadFilePart(char* buffer, size_t size, size_t count, void* cursor) noexcept {
   auto* c = static_cast<FilePartCursor*>(cursor);
   size_t wanted = size * count;
   if (c->size >= 0) {
@@ -132,7 +164,7 @@ size_t TIdHTTP::Handle::ReadFilePart(char* buffer, size_t size, size_t count, vo
   return static_cast<size_t>(n);
 }
 
-int TIdHTTP::Handle::SeekFilePart(void* cursor, curl_off_t offset, int origin) {
+int TIdHTTP::Handle::SeekFilePart(void* cursor, curl_off_t offset, int origin) noexcept {
   if (origin != SEEK_SET) return CURL_SEEKFUNC_CANTSEEK;
   static_cast<FilePartCursor*>(cursor)->offset = offset;
   return CURL_SEEKFUNC_OK;
@@ -152,10 +184,14 @@ AnsiString TIdHTTP::Handle::Perform(const TIdHTTPRequest& request, int connectTi
   curl_easy_setopt(h, CURLOPT_LOW_SPEED_TIME, stallSeconds);
 
   body.clear();
+  bodyTooLong = false;
   head = ReplyHead();
   errorBuffer[0] = '\0';
+  callbackFailure = nullptr;
   CURLcode result = Transfer();
-  if (result != CURLE_OK) {
+  if (callbackFailure) std::rethrow_exception(std::exchange(callbackFailure, nullptr));
+  // A reply cut off for its length still has its whole head, so an error status is reported as such.
+  if (result != CURLE_OK && !bodyTooLong) {
     AnsiString message = errorBuffer[0] ? AnsiString(errorBuffer) : AnsiString(curl_easy_strerror(result));
     switch (result) {
       case CURLE_URL_MALFORMAT:
@@ -174,6 +210,7 @@ AnsiString TIdHTTP::Handle::Perform(const TIdHTTPRequest& request, int connectTi
     int code = static_cast<int>(status);
     throw EIdHTTPProtocolException(code, head.statusLine.empty() ? "HTTP/1.1 " + IntToStr(code) : head.statusLine);
   }
+  if (bodyTooLong) throw EIdSocketError("Reply longer than " + IntToStr(static_cast<int>(MaxReplyBytes)) + " bytes");
   return std::move(body);
 }
 
@@ -207,10 +244,10 @@ TIdHTTP::TIdHTTP() : handle_(std::make_unique<Handle>()) {
   CURL* h = handle_->easy.get();
   if (!h || !handle_->multi) throw EIdException("Cannot start the HTTP client");
   curl_easy_setopt(h, CURLOPT_ERRORBUFFER, handle_->errorBuffer);
-  curl_easy_setopt(h, CURLOPT_WRITEFUNCTION, AppendBody);
-  curl_easy_setopt(h, CURLOPT_WRITEDATA, &handle_->body);
-  curl_easy_setopt(h, CURLOPT_HEADERFUNCTION, ReadHeaderLine);
-  curl_easy_setopt(h, CURLOPT_HEADERDATA, &handle_->head);
+  curl_easy_setopt(h, CURLOPT_WRITEFUNCTION, Handle::StoreBody);
+  curl_easy_setopt(h, CURLOPT_WRITEDATA, handle_.get());
+  curl_easy_setopt(h, CURLOPT_HEADERFUNCTION, Handle::StoreHeader);
+  curl_easy_setopt(h, CURLOPT_HEADERDATA, handle_.get());
   curl_easy_setopt(h, CURLOPT_COOKIEFILE, "");  // the cookie engine on, with nothing to load
   curl_easy_setopt(h, CURLOPT_FOLLOWLOCATION, 0L);
   curl_easy_setopt(h, CURLOPT_PROXY, "");  // ignore proxy settings of the environment

@@ -11,7 +11,8 @@
 class EIdException : public Exception {
   using Exception::Exception;
 };
-// The request never got a whole reply: no connection, a refused or broken one, a time-out.
+// The request never got a whole reply: no connection, a refused or broken one, a time-out, or a reply body longer
+// than TIdHTTP::MaxReplyBytes.
 class EIdSocketError : public EIdException {
   using EIdException::EIdException;
 };
@@ -54,15 +55,20 @@ class TIdHTTP {
 
   TIdHTTPRequest& Request() { return request_; }
 
+  // The longest reply body taken, counted after decoding. The service answers with a few bytes; a longer reply is
+  // cut off as soon as it passes this, so that it can neither fill the memory nor reach the window.
+  static constexpr size_t MaxReplyBytes = 64 * 1024;
+
   // Milliseconds to wait for the connection to open, and without a single byte moving either way before the request
   // fails; the second counts in whole seconds, rounded up.
   int ConnectTimeout = 15000;
   int ReadTimeout = 60000;
 
   // Both return the reply body's bytes unchanged. They raise EIdHTTPProtocolException for a status outside 200 to
-  // 299 or a reply with a Location header, and EIdSocketError when no whole reply arrives. The window keeps painting
-  // and takes no input while they wait (TBusyWindow); they raise EAbort at once when the close control ends the program
-  // meanwhile, and a post raises EReadError as soon as a file part cannot be read to its announced length.
+  // 299 or a reply with a Location header, and EIdSocketError when no whole reply arrives or its body is longer than
+  // MaxReplyBytes. The window keeps painting and takes no input while they wait (TBusyWindow); they raise EAbort at
+  // once when the close control ends the program meanwhile, and a post raises EReadError as soon as a file part cannot
+  // be read to its announced length. What a libcurl callback raises is raised here, after libcurl has returned.
   AnsiString Get(const AnsiString& url);
   AnsiString Post(const AnsiString& url, TIdMultiPartFormDataStream& body);
 

@@ -2,10 +2,6 @@
 // A picture holder's load from a file: the kind of graphic is chosen by the file's own extension.
 #include "Graphics.h"
 
-class EInvalidGraphic : public Exception {
-  using Exception::Exception;
-};
-
 enum class TGraphicKind { None, Bitmap, Icon, Metafile, JPEG, GIF };
 
 // The kind registered for the text after the last dot of the path's last name, compared without regard to case:

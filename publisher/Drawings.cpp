@@ -3,57 +3,27 @@
 #include <algorithm>
 #include <cmath>
 
+#include "PixelDrawing.h"
+
 namespace {
-
-void Put(TBitmap& b, int x, int y, TColor c) {
-  if (x < 0 || y < 0 || x >= b.Width() || y >= b.Height()) return;
-  uint8_t* p = b.ScanLine(y) + x * 3;
-  p[0] = static_cast<uint8_t>(GetBValue(c));
-  p[1] = static_cast<uint8_t>(GetGValue(c));
-  p[2] = static_cast<uint8_t>(GetRValue(c));
-}
-
-TColor Mix(TColor a, TColor b, double t) {
-  auto m = [t](int x, int y) { return static_cast<int>(std::lround(x + (y - x) * t)); };
-  return RGB(m(GetRValue(a), GetRValue(b)), m(GetGValue(a), GetGValue(b)), m(GetBValue(a), GetBValue(b)));
-}
 
 void VerticalGradient(TBitmap& b, const TRect& r, TColor top, TColor bottom) {
   for (int y = r.Top; y < r.Bottom; ++y) {
     const TColor c = Mix(top, bottom, r.Height() > 1 ? double(y - r.Top) / (r.Height() - 1) : 0);
-    for (int x = r.Left; x < r.Right; ++x) Put(b, x, y, c);
+    for (int x = r.Left; x < r.Right; ++x) PutPixel(b, x, y, c);
   }
 }
 
 // A raised or sunken edge, light on the top left and dark on the bottom right.
 void Bevel(TBitmap& b, const TRect& r, TColor light, TColor dark) {
   for (int x = r.Left; x < r.Right; ++x) {
-    Put(b, x, r.Top, light);
-    Put(b, x, r.Bottom - 1, dark);
+    PutPixel(b, x, r.Top, light);
+    PutPixel(b, x, r.Bottom - 1, dark);
   }
   for (int y = r.Top; y < r.Bottom; ++y) {
-    Put(b, r.Left, y, light);
-    Put(b, r.Right - 1, y, dark);
+    PutPixel(b, r.Left, y, light);
+    PutPixel(b, r.Right - 1, y, dark);
   }
-}
-
-void Text(TBitmap& b, int x, int y, const AnsiString& text, const char* font, int height, TFontStyles style,
-          TColor color) {
-  TCanvas& c = *b.Canvas();
-  c.Brush.Style = TBrushStyle::bsClear;
-  c.Font.Name = font;
-  c.Font.Height = height;
-  c.Font.Style = style;
-  c.Font.Color = color;
-  c.TextOut(x, y, text);
-}
-
-int TextWidth(TBitmap& b, const AnsiString& text, const char* font, int height, TFontStyles style) {
-  TCanvas& c = *b.Canvas();
-  c.Font.Name = font;
-  c.Font.Height = height;
-  c.Font.Style = style;
-  return c.TextWidth(text);
 }
 
 void Disc(TBitmap& b, double cx, double cy, double radius, TColor color) {
@@ -61,10 +31,10 @@ void Disc(TBitmap& b, double cx, double cy, double radius, TColor color) {
     for (int x = int(cx - radius) - 1; x <= int(cx + radius) + 1; ++x) {
       const double d = std::hypot(x + 0.5 - cx, y + 0.5 - cy);
       if (d <= radius - 0.5) {
-        Put(b, x, y, color);
+        PutPixel(b, x, y, color);
       } else if (d < radius + 0.5) {
-        const uint8_t* p = b.ScanLine(std::clamp(y, 0, b.Height() - 1)) + std::clamp(x, 0, b.Width() - 1) * 3;
-        Put(b, x, y, Mix(RGB(p[2], p[1], p[0]), color, radius + 0.5 - d));
+        const TColor under = GetPixel(b, std::clamp(x, 0, b.Width() - 1), std::clamp(y, 0, b.Height() - 1));
+        PutPixel(b, x, y, Mix(under, color, radius + 0.5 - d));
       }
     }
 }
@@ -76,12 +46,12 @@ void DrawBackground(TBitmap& b) {
   VerticalGradient(b, Rect(0, 0, 870, 520), RGB(232, 235, 240), RGB(206, 210, 218));
   // The heading band and the side column, each with a soft edge.
   VerticalGradient(b, Rect(0, 0, 870, 36), RGB(246, 247, 250), RGB(222, 226, 234));
-  for (int x = 0; x < 870; ++x) Put(b, x, 36, RGB(170, 178, 192));
+  for (int x = 0; x < 870; ++x) PutPixel(b, x, 36, RGB(170, 178, 192));
   VerticalGradient(b, Rect(753, 37, 870, 520), RGB(224, 228, 236), RGB(198, 203, 214));
-  for (int y = 0; y < 36; ++y) Put(b, 0, y, RGB(255, 255, 255));
+  for (int y = 0; y < 36; ++y) PutPixel(b, 0, y, RGB(255, 255, 255));
   Bevel(b, Rect(0, 0, 870, 520), RGB(252, 252, 255), RGB(110, 118, 134));
   // A thin accent under the heading.
-  for (int x = 5; x < 420; ++x) Put(b, x, 34, Mix(RGB(46, 72, 112), RGB(222, 226, 234), x / 420.0));
+  for (int x = 5; x < 420; ++x) PutPixel(b, x, 34, Mix(RGB(46, 72, 112), RGB(222, 226, 234), x / 420.0));
 }
 
 void DrawSplash(TBitmap& b) {
@@ -94,7 +64,7 @@ void DrawSplash(TBitmap& b) {
     const int x = (seed >> 8) % 740;
     seed = seed * 1103515245 + 12345;
     const int y = (seed >> 8) % 240;
-    Put(b, x, y, Mix(RGB(120, 150, 190), RGB(255, 255, 255), ((seed >> 4) % 100) / 100.0));
+    PutPixel(b, x, y, Mix(RGB(120, 150, 190), RGB(255, 255, 255), ((seed >> 4) % 100) / 100.0));
   }
   Disc(b, 600, 90, 34, RGB(246, 236, 200));
   Disc(b, 588, 82, 30, RGB(36, 56, 90));  // the moon's shadow makes a crescent
@@ -110,21 +80,21 @@ void DrawSplash(TBitmap& b) {
   for (const auto& h : hills)
     for (int x = 0; x < 740; ++x) {
       const int top = int(h.base - h.amp1 * std::sin(x * h.f1 + 1.3) - h.amp2 * std::sin(x * h.f2));
-      for (int y = std::max(top, 0); y < 440; ++y) Put(b, x, y, h.color);
+      for (int y = std::max(top, 0); y < 440; ++y) PutPixel(b, x, y, h.color);
     }
   // A tower on the far hill, with a lit window.
   for (int y = 205; y < 300; ++y)
-    for (int x = 470; x < 492; ++x) Put(b, x, y, RGB(30, 50, 74));
+    for (int x = 470; x < 492; ++x) PutPixel(b, x, y, RGB(30, 50, 74));
   for (int k = 0; k < 4; ++k)
     for (int y = 197; y < 205; ++y)
-      for (int x = 470 + k * 6; x < 474 + k * 6; ++x) Put(b, x, y, RGB(30, 50, 74));
+      for (int x = 470 + k * 6; x < 474 + k * 6; ++x) PutPixel(b, x, y, RGB(30, 50, 74));
   for (int y = 225; y < 235; ++y)
-    for (int x = 478; x < 484; ++x) Put(b, x, y, RGB(250, 214, 120));
+    for (int x = 478; x < 484; ++x) PutPixel(b, x, y, RGB(250, 214, 120));
 
-  Text(b, 40, 60, "Marobel publisher", "Arial", 48, fsBold | fsItalic, RGB(240, 244, 250));
-  Text(b, 44, 122, "faça seu jogo ficar conhecido", "Arial", 22, fsItalic, RGB(190, 210, 232));
+  DrawText(b, 40, 60, "Marobel publisher", "Arial", 48, fsBold | fsItalic, RGB(240, 244, 250));
+  DrawText(b, 44, 122, "faça seu jogo ficar conhecido", "Arial", 22, fsItalic, RGB(190, 210, 232));
   const AnsiString hint = "Clique em \"selecionar\" para começar.";
-  Text(b, 740 - 24 - TextWidth(b, hint, "Arial", 16, 0), 408, hint, "Arial", 16, 0, RGB(210, 222, 236));
+  DrawText(b, 740 - 24 - TextWidth(b, hint, "Arial", 16, 0), 408, hint, "Arial", 16, 0, RGB(210, 222, 236));
 }
 
 void DrawSideButtonFace(TBitmap& b, bool down) {
@@ -153,7 +123,7 @@ void DrawSmallButtonFace(TBitmap& b, bool down) {
   // A small arrowhead: the button acts at once.
   const int shift = down ? 1 : 0;
   for (int i = 0; i < 5; ++i)
-    for (int y = 11 - i; y <= 11 + i - 1; ++y) Put(b, 17 - i + shift, y + shift, RGB(46, 72, 112));
+    for (int y = 11 - i; y <= 11 + i - 1; ++y) PutPixel(b, 17 - i + shift, y + shift, RGB(46, 72, 112));
 }
 
 void DrawDonation(TBitmap& b) {
@@ -166,7 +136,7 @@ void DrawDonation(TBitmap& b) {
   Disc(b, 18.5, 19, 5.5, RGB(196, 40, 52));
   Disc(b, 27.5, 19, 5.5, RGB(196, 40, 52));
   for (int y = 19; y < 33; ++y)
-    for (int x = 13 + (y - 19) * 10 / 14; x <= 33 - (y - 19) * 10 / 14; ++x) Put(b, x, y, RGB(196, 40, 52));
-  Text(b, 40, 8, "Doe", "Arial", 16, fsBold, RGB(110, 62, 12));
-  Text(b, 40, 24, "apoie!", "Arial", 13, fsItalic, RGB(110, 62, 12));
+    for (int x = 13 + (y - 19) * 10 / 14; x <= 33 - (y - 19) * 10 / 14; ++x) PutPixel(b, x, y, RGB(196, 40, 52));
+  DrawText(b, 40, 8, "Doe", "Arial", 16, fsBold, RGB(110, 62, 12));
+  DrawText(b, 40, 24, "apoie!", "Arial", 13, fsItalic, RGB(110, 62, 12));
 }

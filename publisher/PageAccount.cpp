@@ -63,20 +63,6 @@ void TForm1::BuildAccountPage(TPage* page) {
   Lbx2->Hide();
 }
 
-AnsiString ServiceRequestUrl(const AnsiString& base, const char* script,
-                             std::initializer_list<std::pair<const char*, AnsiString>> values) {
-  AnsiString url = base + script;
-  char separator = '?';
-  for (const auto& [name, value] : values) {
-    url += separator;
-    url += name;
-    url += '=';
-    url += UrlEncodeValue(value);
-    separator = '&';
-  }
-  return url;
-}
-
 bool TForm1::IsOnline() {
   return ::IsOnline();
 }
@@ -127,11 +113,8 @@ void TForm1::btNewUsrClick(TObject*) {
   if (edNome->Text().empty()) return Msg->SetCaption("Informe o seu nome de acesso (pode ser o nome completo)!");
   if (edSenha->Text().empty()) return Msg->SetCaption("Defina uma senha!");
   if (edEmail->Text().empty()) return Msg->SetCaption("Informe seu e-mail!");
-  const AnsiString url = ServiceRequestUrl(
-      ServiceUrl, "pubCad.php",
-      {{"Nome", ReplaceAll(edNome->Text(), ' ', '_')}, {"Senha", edSenha->Text()}, {"Email", edEmail->Text()}});
   TStringList reply;
-  SendAccountRequest(url, reply);
+  SendAccountRequest(NewAccountUrl(), reply);
   const AnsiString code = reply.Get(0);
   if (code == "Ok") {
     Msg->SetCaption("Cadastro criado com sucesso!");
@@ -155,10 +138,8 @@ void TForm1::btLoginClick(TObject*) {
   if (requestRunning_) return;
   if (lgNome->Text().empty()) return Msg->SetCaption("Informe o seu nome de acesso!");
   if (lgSenha->Text().empty()) return Msg->SetCaption("Informa sua senha!");
-  const AnsiString url = ServiceRequestUrl(
-      ServiceUrl, "pubLog.php", {{"Nome", ReplaceAll(lgNome->Text(), ' ', '_')}, {"Senha", lgSenha->Text()}});
   TStringList reply;
-  SendAccountRequest(url, reply);
+  SendAccountRequest(SignInUrl(), reply);
   const AnsiString code = reply.Get(0);
   if (code == "Ok") {
     Msg->SetCaption("Ok...");

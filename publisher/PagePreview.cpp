@@ -176,10 +176,6 @@ void TForm1::ConfirmTypedColour(PublicationLine line, char key) {
   SavePublication();
 }
 
-AnsiString TForm1::ColorToWebHex(const AnsiString& Text) {
-  return WebColorText(Text);
-}
-
 void TForm1::CoresMouseDown(TObject*, TMouseButton, TShiftState, int X, int Y) {
   Sh0->SetBrushColor(Cores->Picture().Canvas()->Pixel(X, Y));
 }

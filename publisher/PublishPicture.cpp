@@ -5,28 +5,12 @@
 #include <functional>
 
 #include "Look.h"
+#include "PixelDrawing.h"
 
 namespace {
 
 constexpr int kWidth = 450;
 constexpr int kHeight = 214;
-
-TColor Mix(TColor a, TColor b, double t) {
-  auto m = [t](int x, int y) { return static_cast<int>(std::lround(x + (y - x) * t)); };
-  return RGB(m(GetRValue(a), GetRValue(b)), m(GetGValue(a), GetGValue(b)), m(GetBValue(a), GetBValue(b)));
-}
-
-TColor Get(const TBitmap& b, int x, int y) {
-  const uint8_t* p = b.ScanLine(y) + x * 3;
-  return RGB(p[2], p[1], p[0]);
-}
-
-void Put(TBitmap& b, int x, int y, TColor c) {
-  uint8_t* p = b.ScanLine(y) + x * 3;
-  p[0] = static_cast<uint8_t>(GetBValue(c));
-  p[1] = static_cast<uint8_t>(GetGValue(c));
-  p[2] = static_cast<uint8_t>(GetRValue(c));
-}
 
 // Paints a shape given by its inside test, 4 x 4 samples a pixel for smooth edges; colour may vary with the row.
 void FillShape(TBitmap& b, const TRect& bounds, const std::function<bool(double, double)>& inside,
@@ -36,7 +20,7 @@ void FillShape(TBitmap& b, const TRect& bounds, const std::function<bool(double,
       int hits = 0;
       for (int sy = 0; sy < 4; ++sy)
         for (int sx = 0; sx < 4; ++sx) hits += inside(x + (sx + 0.5) / 4, y + (sy + 0.5) / 4);
-      if (hits) Put(b, x, y, Mix(Get(b, x, y), colorAt(y), opacity * hits / 16.0));
+      if (hits) PutPixel(b, x, y, Mix(GetPixel(b, x, y), colorAt(y), opacity * hits / 16.0));
     }
 }
 
@@ -54,18 +38,6 @@ std::function<TColor(int)> Solid(TColor c) {
 
 std::function<TColor(int)> Gradient(int top, int bottom, TColor from, TColor to) {
   return [=](int y) { return Mix(from, to, std::clamp(double(y - top) / (bottom - top), 0.0, 1.0)); };
-}
-
-void Text(TBitmap& b, int x, int y, const AnsiString& text, int height, TFontStyles style, TColor color) {
-  TCanvas& c = *b.Canvas();
-  c.Brush.Style = TBrushStyle::bsClear;
-  c.Font = MakeFont("Arial", height, style, color);
-  c.TextOut(x, y, text);
-}
-
-int TextWidth(TBitmap& b, const AnsiString& text, int height, TFontStyles style) {
-  b.Canvas()->Font = MakeFont("Arial", height, style, clBlack);
-  return b.Canvas()->TextWidth(text);
 }
 
 }  // namespace
@@ -108,13 +80,13 @@ void DrawPublishPicture(TBitmap& b) {
   // The call to action, centred in the space right of the sign.
   const int left = 184, right = 430;
   const AnsiString title = "Publicar";
-  const int titleWidth = TextWidth(b, title, 56, fsBold);
+  const int titleWidth = TextWidth(b, title, "Arial", 56, fsBold);
   const int titleX = left + (right - left - titleWidth) / 2;
-  Text(b, titleX + 2, 46, title, 56, fsBold, rim);
-  Text(b, titleX, 44, title, 56, fsBold, clWhite);
+  DrawText(b, titleX + 2, 46, title, "Arial", 56, fsBold, rim);
+  DrawText(b, titleX, 44, title, "Arial", 56, fsBold, clWhite);
   const AnsiString lines[] = {"enviar o jogo para a", "plataforma ZORV/Marobel"};
   for (int i = 0; i < 2; ++i) {
-    const int width = TextWidth(b, lines[i], 18, fsItalic);
-    Text(b, left + (right - left - width) / 2, 122 + i * 24, lines[i], 18, fsItalic, RGB(206, 226, 248));
+    const int width = TextWidth(b, lines[i], "Arial", 18, fsItalic);
+    DrawText(b, left + (right - left - width) / 2, 122 + i * 24, lines[i], "Arial", 18, fsItalic, RGB(206, 226, 248));
   }
 }

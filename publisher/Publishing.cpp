@@ -31,19 +31,6 @@ void ShowReplySentence(TLabel* msg, Upload upload, const AnsiString& reply) {
   }
 }
 
-// The name as the service knows it: typed blanks become "_".
-AnsiString UserName(const AnsiString& typedName) {
-  return ReplaceAll(typedName, ' ', '_');
-}
-
-// The address of a file request: the values' bytes are percent-encoded, so that a "&", "#", "+"
-// or "%" in a name reaches the service as part of its value.
-AnsiString FileRequestUrl(const TPublishedGame& game, const char* script, const AnsiString& fileName,
-                          const AnsiString& typedName, const AnsiString& password) {
-  return ServiceRequestUrl(ServiceUrl, script,
-                           {{"Pfx", game.Name}, {"Arq", fileName}, {"Nome", UserName(typedName)}, {"Senha", password}});
-}
-
 }  // namespace
 
 bool TForm1::SignInFilled() {
@@ -56,20 +43,6 @@ bool TForm1::SignInFilled() {
     return false;
   }
   return true;
-}
-
-void TForm1::SetUploadHeaders() {
-  TIdHTTPRequest& request = Http.Request();
-  request.Clear();
-  request.AcceptCharSet = "utf-8";
-  request.ContentType = "application/json;odata=light;charset=utf-8;";
-  request.Connection = "keep-alive";
-  request.UserAgent =
-      "Mozilla/5.0 (Windows NT 10.0; Win64; x64) AppleWebKit/537.36 (KHTML, like Gecko) Chrome/58.0.3029.96 "
-      "Safari/537.36";
-  request.AcceptEncoding = "gzip, deflate";
-  request.AcceptLanguage = "pt-BR,pt;q=0.8,en-US;q=0.6,en;q=0.4";
-  request.CacheControl = "no-cache";
 }
 
 void TForm1::UploadGameData(AnsiString& Reply) {
@@ -87,27 +60,10 @@ void TForm1::UploadText(const AnsiString& FileName, AnsiString& Reply) {
 void TForm1::UploadGameData(const TPublishedGame& game, AnsiString& Reply) {
   Reply.clear();
   if (!SignInFilled()) return;
-  const AnsiString title = ReplaceAll(edTit->Text(), ' ', '_');
   TIdMultiPartFormDataStream body;
   SetUploadHeaders();
   body.AddFormField("Txt", Memo2->Text());
-  const TPublication publication = Publication();
-  const AnsiString url = ServiceRequestUrl(ServiceUrl, "putddj.php",
-                                           {{"Pfx", game.Name},
-                                            {"Nome", UserName(lgNome->Text())},
-                                            {"Senha", lgSenha->Text()},
-                                            {"Img0", publication.Picture(0)},
-                                            {"Img1", publication.Picture(1)},
-                                            {"Img2", publication.Picture(2)},
-                                            {"Img3", publication.Picture(3)},
-                                            {"Img4", publication.Picture(4)},
-                                            {"CrTit", ColorToWebHex(crTit->Text())},
-                                            {"CrTxt", ColorToWebHex(crTxt->Text())},
-                                            {"CrFnd", ColorToWebHex(crFnd->Text())},
-                                            {"CrPrc", ColorToWebHex(crPrc->Text())},
-                                            {"Down", lbZip->Caption()},
-                                            {"Titul", title}});
-  Reply = Http.Post(url, body);
+  Reply = Http.Post(GameDataUrl(game), body);
   ShowReplySentence(Msg, Upload::Data, Reply);
 }
 
@@ -118,7 +74,7 @@ void TForm1::UploadFile(const TPublishedGame& game, const AnsiString& FileName, 
   // The service takes the part's file name as it stands: the whole local path.
   body.AddFile("Img", game.Dir + FileName, "image/jpg");
   SetUploadHeaders();
-  Reply = Http.Post(FileRequestUrl(game, "putarq.php", FileName, lgNome->Text(), lgSenha->Text()), body);
+  Reply = Http.Post(FileRequestUrl(game, "putarq.php", FileName), body);
   ShowReplySentence(Msg, Upload::File, Reply);
 }
 
@@ -130,6 +86,6 @@ void TForm1::UploadText(const TPublishedGame& game, const AnsiString& FileName, 
   TStringList text;
   text.LoadFromFile(game.Dir + FileName);
   body.AddFormField("Txt", text.Text());
-  Reply = Http.Post(FileRequestUrl(game, "puttxt.php", FileName, lgNome->Text(), lgSenha->Text()), body);
+  Reply = Http.Post(FileRequestUrl(game, "puttxt.php", FileName), body);
   ShowReplySentence(Msg, Upload::Text, Reply);
 }

@@ -256,7 +256,6 @@ class TForm1 : public TForm {
   void EnterBanAux();
 
   // Colours and the presentation preview.
-  AnsiString ColorToWebHex(const AnsiString& Text);
   void CoresMouseDown(TObject* Sender, TMouseButton Button, TShiftState Shift, int X, int Y);
   void ShFndMouseDown(TObject* Sender, TMouseButton Button, TShiftState Shift, int X, int Y);
   void ShTitMouseDown(TObject* Sender, TMouseButton Button, TShiftState Shift, int X, int Y);
@@ -271,6 +270,7 @@ class TForm1 : public TForm {
   // Zip choice, publishing requests and the publish sequence.
   void ZipsClick(TObject* Sender);
   void EnterUpload();
+  AnsiString ColorToWebHex(const AnsiString& Text);
   void SetUploadHeaders();
   void UploadGameData(AnsiString& Reply);
   void UploadFile(const AnsiString& FileName, AnsiString& Reply);
@@ -309,6 +309,11 @@ class TForm1 : public TForm {
   void UploadGameData(const TPublishedGame& game, AnsiString& Reply);
   void UploadFile(const TPublishedGame& game, const AnsiString& FileName, AnsiString& Reply);
   void UploadText(const TPublishedGame& game, const AnsiString& FileName, AnsiString& Reply);
+  // The addresses of the account requests and of the publishing requests, from the boxes as they stand.
+  AnsiString NewAccountUrl();
+  AnsiString SignInUrl();
+  AnsiString GameDataUrl(const TPublishedGame& game);
+  AnsiString FileRequestUrl(const TPublishedGame& game, const char* script, const AnsiString& FileName);
   // Sends an account request and splits its reply into lines.
   void SendAccountRequest(const AnsiString& url, TStringList& reply);
   // Takes the counts of an "Ok" reply as numbers; the counts line shows them as received.
@@ -320,11 +325,6 @@ class TForm1 : public TForm {
   TLabel* MakeLabel(TWinControl* parent, const AnsiString& name, int left, int top, const AnsiString& caption,
                     const TFont& font);
 };
-
-// The address of a request to the web service, the values' bytes percent-encoded so that the service gets exactly
-// what was typed; the callers turn the name's spaces into "_" first.
-AnsiString ServiceRequestUrl(const AnsiString& base, const char* script,
-                             std::initializer_list<std::pair<const char*, AnsiString>> values);
 
 // Where the side button's caption starts: centred, the half rounded toward zero, two pixels left when pressed.
 int CaptionLeft(int buttonWidth, int textWidth, bool pressed);

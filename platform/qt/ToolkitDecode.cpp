@@ -7,7 +7,6 @@
 #include <QPainter>
 #include <cstring>
 
-#include "../PictureFile.h"
 #include "QtBridge.h"
 
 namespace {

@@ -17,6 +17,7 @@
 #include <zlib.h>
 
 #include "DemoFolder.h"
+#include "TempDir.h"
 
 namespace fs = std::filesystem;
 
@@ -135,15 +136,10 @@ std::vector<ZipEntry> readStoredZip(const std::string& zip) {
 
 class DemoFolderTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    root_ = fs::temp_directory_path() /
-            ("demo_folder_test_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
-    fs::remove_all(root_);
-    writeDemoFolder(root_);
-  }
-  void TearDown() override { fs::remove_all(root_); }
+  void SetUp() override { writeDemoFolder(root_); }
 
-  fs::path root_;
+  TempDir temp_;
+  const fs::path root_{temp_.Path()};
 };
 
 TEST_F(DemoFolderTest, GamesHoldTheirMarkerFilesAndTheDraftLacksOne) {
@@ -151,15 +147,29 @@ TEST_F(DemoFolderTest, GamesHoldTheirMarkerFilesAndTheDraftLacksOne) {
   for (const DemoGame& game : demoGames()) {
     for (const char* extension : kMarkerExtensions)
       EXPECT_TRUE(fs::is_regular_file(root_ / game.folder / (game.folder + extension))) << game.folder << extension;
-    // The program creates these when a game is chosen and when its report is saved.
+    // The program creates the presentation when a game is chosen.
     EXPECT_FALSE(fs::exists(root_ / game.folder / (game.folder + ".pub"))) << game.folder;
-    EXPECT_FALSE(fs::exists(root_ / game.folder / (game.folder + ".rel"))) << game.folder;
   }
   const std::string draft = demoDraftFolder();
   int present = 0;
   for (const char* extension : kMarkerExtensions) present += fs::exists(root_ / draft / (draft + extension));
   EXPECT_EQ(present, 3);
   EXPECT_FALSE(fs::exists(root_ / draft / (draft + ".obz")));
+}
+
+// A publication sends the report after the pictures: without one, a newcomer's first publication stops there.
+TEST_F(DemoFolderTest, GamesShipAReportInWindows1252) {
+  for (const DemoGame& game : demoGames()) {
+    SCOPED_TRACE(game.folder);
+    const std::string report = readBytes(root_ / game.folder / (game.folder + ".rel"));
+    ASSERT_FALSE(report.empty());
+    // The program's own texts are Windows-1252: an accented letter is one byte, never a UTF-8 pair.
+    EXPECT_NE(report.find("Relat\xF3rio de desenvolvimento\r\n"), std::string::npos);
+    EXPECT_EQ(report.find('\xC3'), std::string::npos);
+    for (std::size_t at = report.find('\n'); at != std::string::npos; at = report.find('\n', at + 1))
+      EXPECT_EQ(report[at - 1], '\r') << "line end at " << at;
+    EXPECT_EQ(report.substr(report.size() - 2), "\r\n");
+  }
 }
 
 TEST_F(DemoFolderTest, PicturesDecodeAtTheirSizes) {

@@ -4,9 +4,12 @@
 #include <chrono>
 #include <random>
 
+#include "AnsiText.h"
 #include "IdHTTP.h"
 #include "ServiceFixture.h"
-#include "TestFolder.h"
+#include "ServiceRequest.h"
+#include "SysUtils.h"
+#include "TempDir.h"
 
 using standin::Reply;
 
@@ -20,7 +23,10 @@ std::string AllByteValues() {
 
 class HttpClient : public ServiceFixture {
  protected:
-  TestFolder folder;
+  // The folder as system text, ending in the separator.
+  AnsiString Folder() const { return Utf8ToAnsi(folder.Path()) + PathDelim; }
+
+  TempDir folder;
 };
 
 TEST_F(HttpClient, GetReturnsTheReplyBodyByteForByte) {
@@ -49,8 +55,8 @@ TEST_F(HttpClient, AddressThatCannotGoOnTheWireRaisesAndSendsNothing) {
 }
 
 TEST_F(HttpClient, PostCarriesEveryPartAsAddedInOrder) {
-  const AnsiString picture = folder.Ansi() + "Capa\xE7\xE3o 0.png";  // the part's file name is this path, in 8 bits
-  const AnsiString empty = folder.Ansi() + "vazio.zip";
+  const AnsiString picture = Folder() + "Capa\xE7\xE3o 0.png";  // the part's file name is this path, in 8 bits
+  const AnsiString empty = Folder() + "vazio.zip";
   const std::string pictureBytes = AllByteValues() + AllByteValues();
   WriteFileBytes(picture, pictureBytes);
   WriteFileBytes(empty, "");
@@ -87,7 +93,7 @@ TEST_F(HttpClient, PostSendsALargeFileWhole) {
   std::mt19937 random(7);
   std::string bytes(3 * 1024 * 1024 + 17, '\0');
   for (char& c : bytes) c = static_cast<char>(random());
-  const AnsiString path = folder.Ansi() + "Jogo.zip";
+  const AnsiString path = Folder() + "Jogo.zip";
   WriteFileBytes(path, bytes);
 
   TIdMultiPartFormDataStream body;
@@ -102,7 +108,7 @@ TEST_F(HttpClient, PostSendsALargeFileWhole) {
 }
 
 TEST_F(HttpClient, FileIsOpenedWhenItsPartIsAdded) {
-  const AnsiString path = folder.Ansi() + "Jogo0.jpg";
+  const AnsiString path = Folder() + "Jogo0.jpg";
   WriteFileBytes(path, "JPEG bytes");
   TIdMultiPartFormDataStream body;
   body.AddFile("Img", path, "image/jpg");
@@ -118,8 +124,8 @@ TEST_F(HttpClient, FileThatCannotBeOpenedRaisesWhenAdded) {
     const char* name;
     AnsiString path;
   } cases[] = {
-      {"missing file", folder.Ansi() + "n\xE3o existe.png"},
-      {"folder", folder.Ansi()},
+      {"missing file", Folder() + "n\xE3o existe.png"},
+      {"folder", Folder()},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -181,19 +187,6 @@ void ExpectHeaders(const standin::RecordedRequest& r, std::initializer_list<Head
   }
 }
 
-void SetUploadHeaderSet(TIdHTTPRequest& request) {
-  request.Clear();
-  request.AcceptCharSet = "utf-8";
-  request.ContentType = "application/json;odata=light;charset=utf-8;";
-  request.Connection = "keep-alive";
-  request.UserAgent =
-      "Mozilla/5.0 (Windows NT 10.0; Win64; x64) AppleWebKit/537.36 (KHTML, like Gecko) Chrome/58.0.3029.96 "
-      "Safari/537.36";
-  request.AcceptEncoding = "gzip, deflate";
-  request.AcceptLanguage = "pt-BR,pt;q=0.8,en-US;q=0.6,en;q=0.4";
-  request.CacheControl = "no-cache";
-}
-
 const std::initializer_list<HeaderExpectation> kDefaultHeaders = {
     {"Accept", "text/html, */*"}, {"User-Agent", "Mozilla/3.0 (compatible; Indy Library)"},
     {"Accept-Charset", nullptr},  {"Accept-Encoding", nullptr},
@@ -219,7 +212,7 @@ TEST_F(HttpClient, FirstRequestCarriesTheClientDefaults) {
 }
 
 TEST_F(HttpClient, HeaderValuesPersistUntilTheRequestIsCleared) {
-  SetUploadHeaderSet(http.Request());
+  SetUploadHeaders(http.Request());  // the program's own set
   TIdMultiPartFormDataStream body;
   body.AddFormField("Txt", "texto");
   http.Post(Url("putddj.php"), body);
@@ -273,6 +266,8 @@ TEST_F(HttpClient, StatusOutside200To299RaisesAndNoRedirectIsFollowed) {
       {"post 200 naming a new location", true, Reply::Redirect("/marobel/dravn/pubCad.php", 200), "HTTP/1.1 200 OK"},
       {"200 with an empty Location", false, Reply::Redirect("", 200), nullptr},
       {"post 500", true, Reply::WithStatus(500, "Ok"), "HTTP/1.1 500 Internal Server Error"},
+      {"500 with a body over the reply bound", false,
+       Reply::WithStatus(500, std::string(TIdHTTP::MaxReplyBytes + 1, 'x')), "HTTP/1.1 500 Internal Server Error"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -297,6 +292,47 @@ TEST_F(HttpClient, StatusOutside200To299RaisesAndNoRedirectIsFollowed) {
     }
     EXPECT_EQ(Service().RequestCount(), 1u) << "a redirect was followed";
     // The client stays usable after a failed request.
+    EXPECT_EQ(http.Get(Url("putarq.php")), "01");
+  }
+}
+
+TEST_F(HttpClient, ReplyBodyLongerThanTheBoundAfterDecodingRaisesAndTheClientStaysUsable) {
+  constexpr size_t bound = TIdHTTP::MaxReplyBytes;
+  const std::string atTheBound(bound, '7');
+  const std::string overTheBound = atTheBound + "7";
+  // Some 16 KiB on the wire.
+  const std::string bomb(16 << 20, '0');
+  const struct {
+    const char* name;
+    bool post;
+    Reply reply;
+    bool taken;
+  } cases[] = {
+      {"plain, at the bound", false, Reply::Uncompressed(atTheBound), true},
+      {"plain, a byte over", false, Reply::Uncompressed(overTheBound), false},
+      {"plain post, a byte over", true, Reply::Uncompressed(overTheBound), false},
+      {"gzip, at the bound decoded", false, Reply::Gzipped(atTheBound), true},
+      {"gzip, a byte over decoded", false, Reply::Gzipped(overTheBound), false},
+      {"gzip post, a byte over decoded", true, Reply::Gzipped(overTheBound), false},
+      {"gzip, 16 MiB decoded", false, Reply::Gzipped(bomb), false},
+      {"gzip post, 16 MiB decoded", true, Reply::Gzipped(bomb), false},
+      {"the server's own compression, a byte over", true, Reply::Text(overTheBound), false},
+  };
+  ASSERT_LT(Reply::Gzipped(bomb).Body.size(), bound);
+  http.Request().AcceptEncoding = "gzip, deflate";
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    Service().QueueReply("putarq.php", c.reply);
+    TIdMultiPartFormDataStream body;
+    body.AddFormField("Txt", "texto");
+    try {
+      const AnsiString reply = c.post ? http.Post(Url("putarq.php"), body) : http.Get(Url("putarq.php"));
+      EXPECT_TRUE(c.taken) << "a reply of " << reply.size() << " bytes was taken";
+      EXPECT_TRUE(reply == atTheBound) << reply.size() << " bytes";
+    } catch (const EIdSocketError& e) {
+      EXPECT_FALSE(c.taken) << e.Message;
+      EXPECT_EQ(e.Message, "Reply longer than 65536 bytes");
+    }
     EXPECT_EQ(http.Get(Url("putarq.php")), "01");
   }
 }

@@ -2,7 +2,6 @@
 // between the open and the close. Own program: it replaces the global allocator and runs without the toolkit, so a
 // failure never has to pass through the toolkit's code.
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -13,6 +12,7 @@
 #include "FileCtrl.h"
 #include "IdMultiPartFormDataStream.h"
 #include "SysUtils.h"
+#include "TempDir.h"
 
 namespace fs = std::filesystem;
 
@@ -65,15 +65,14 @@ const Operation kOperations[] = {
 class HandleOwnership : public testing::TestWithParam<Operation> {
  protected:
   void SetUp() override {
-    dir_ = (fs::temp_directory_path() / ("ownership-" + std::to_string(::getpid()))).string();
     fs::create_directories(dir_ + "/" + kLongName);
     std::FILE* f = std::fopen((dir_ + "/" + kLongName + "/" + kLongName + ".txt").c_str(), "wb");
     ASSERT_NE(f, nullptr);
     std::fputs(std::string(200000, 'x').c_str(), f);
     std::fclose(f);
   }
-  void TearDown() override { fs::remove_all(dir_); }
-  std::string dir_;
+  TempDir temp_;
+  const std::string dir_ = temp_.Path();
 };
 
 TEST_P(HandleOwnership, AFailedAllocationAnywhereLeavesNoDescriptorOpen) {

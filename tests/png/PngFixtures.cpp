@@ -3,7 +3,6 @@
 #include "PngUnit.h"
 
 #include <fstream>
-#include <random>
 #include <sstream>
 
 namespace fs = std::filesystem;
@@ -38,15 +37,6 @@ void PaintPattern(TBitmap& bitmap, int width, int height) {
   bitmap.SetSize(width, height);
   for (int y = 0; y < height; ++y)
     for (int x = 0; x < width; ++x) bitmap.Canvas()->SetPixel(x, y, RGB(10 + 20 * x, 30 + 40 * y, 90));
-}
-
-void PngTempDirTest::SetUp() {
-  dir_ = fs::temp_directory_path() / ("png_loader_test_" + std::to_string(std::random_device()()));
-  fs::create_directories(dir_);
-}
-
-void PngTempDirTest::TearDown() {
-  fs::remove_all(dir_);
 }
 
 fs::path PngTempDirTest::Write(const std::string& name, const PngPicture& picture) {

@@ -9,6 +9,7 @@
 
 #include "Graphics.h"
 #include "PictureWriter.h"
+#include "TempDir.h"
 
 std::string ReadBytes(const std::filesystem::path& path);
 
@@ -23,13 +24,11 @@ void PaintPattern(TBitmap& bitmap, int width, int height);
 // Each test in a fresh temporary folder.
 class PngTempDirTest : public ::testing::Test {
  protected:
-  void SetUp() override;
-  void TearDown() override;
-
   std::filesystem::path Write(const std::string& name, const PngPicture& picture);
   // Loads path into a target that already shows a pattern, expecting the load to fail with message and to leave
   // the target and the file alone.
   void ExpectFailedLoad(const std::filesystem::path& path, const std::string& message);
 
-  std::filesystem::path dir_;
+  TempDir temp_;
+  const std::filesystem::path dir_{temp_.Path()};
 };

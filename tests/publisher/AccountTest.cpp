@@ -1,4 +1,5 @@
 // Step 2: creating an account and signing in against the stand-in service over loopback HTTP.
+#include "IdHTTP.h"
 #include "Online.h"
 #include "ServiceFixture.h"
 
@@ -180,6 +181,38 @@ TEST_F(AccountTest, FailedRequestsAskToTryAgain) {
   ServiceUrl = "http://127.0.0.1:1/marobel/dravn/";  // nothing listens there
   SignIn("a", "b");
   EXPECT_EQ(form->Msg->Caption(), "Tente novamente!");
+}
+
+TEST_F(AccountTest, RepliesLongerThanTheBoundAskToTryAgainAndShowNothingOfThem) {
+  // A counts line that would otherwise go whole into the counts label and the error box.
+  const std::string longReply = "Ok\r\n" + std::string(TIdHTTP::MaxReplyBytes, '7') + "\r\n1";
+  // After a publishing request the client accepts compressed replies, and decodes them.
+  form->Http.Request().AcceptEncoding = "gzip, deflate";
+  const struct {
+    const char* script;
+    Reply reply;
+  } cases[] = {
+      {"pubLog.php", Reply::Uncompressed(longReply)},
+      {"pubLog.php", Reply::Gzipped(longReply)},
+      {"pubCad.php", Reply::Uncompressed(longReply)},
+      {"pubCad.php", Reply::Gzipped(longReply)},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.script) + (c.reply.Headers.empty() ? " plain" : " gzip"));
+    service->QueueReply(c.script, c.reply);
+    SendFromStatus(c.script, "antes");
+    EXPECT_EQ(form->Msg->Caption(), "Tente novamente!");
+    EXPECT_EQ(MessageBoxRecorder::Take(), std::vector<AnsiString>{});
+    EXPECT_EQ(form->Led->Brush().Color, clMaroon);
+    EXPECT_FALSE(form->Lbx2->Visible());
+    EXPECT_FALSE(form->Label7->Visible());
+    EXPECT_EQ(form->edNome->Text(), "a");
+  }
+  // The next reply is taken as usual.
+  service->QueueReply("pubLog.php", Reply::Gzipped("Ok\r\n3\r\n1"));
+  SignIn("a", "b");
+  EXPECT_EQ(form->Msg->Caption(), "Ok...");
+  EXPECT_EQ(form->Lbx2->Caption(), "Você pode publicar 3 jogo(s). Já publicou 1 jogo(s).");
 }
 
 TEST_F(AccountTest, WithoutAConnectionNothingIsSent) {

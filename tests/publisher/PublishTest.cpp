@@ -204,6 +204,8 @@ TEST_F(PublishTest, AnExceptionEndsTheRunAndTheWindowGoesBackToIdle) {
       {"a picture to copy gone", "b1.png", Reply::Text("Ok"), 0,
        "Cannot copy file " + GameDir + "b1.png to " + GameDir + "Quest1.png"},
       {"server error", nullptr, Reply::WithStatus(500), 2, ""},
+      {"a reply over the bound", nullptr, Reply::Gzipped(std::string(TIdHTTP::MaxReplyBytes + 1, '0')), 2,
+       "Reply longer than 65536 bytes"},
       {"the zip gone", "meujogo.zip", Reply::Text("Ok"), 7,
        "Cannot copy file " + GameDir + "meujogo.zip to " + GameDir + "Quest.zip"},
   };

@@ -314,6 +314,7 @@ TEST_F(UploadTest, WithoutBothSignInBoxesNothingIsSent) {
 
 TEST_F(UploadTest, FailuresRaiseAndLeaveTheReplyEmptyAndTheStatusLineAsItWas) {
   enum class Raised { OpenFile, Protocol, Socket };
+  const std::string overTheBound = "Ok" + std::string(TIdHTTP::MaxReplyBytes, ' ');
   const struct {
     const char* name;
     Upload upload;
@@ -332,6 +333,18 @@ TEST_F(UploadTest, FailuresRaiseAndLeaveTheReplyEmptyAndTheStatusLineAsItWas) {
       {"2xx naming a new location", Upload::Data, nullptr, Reply::Redirect("/marobel/dravn/outro.php", 200), false,
        Raised::Protocol, 1, true},
       {"nothing listens", Upload::Text, nullptr, Reply::Text("Ok"), true, Raised::Socket, 0, true},
+      {"data reply over the bound", Upload::Data, nullptr, Reply::Uncompressed(overTheBound), false, Raised::Socket, 1,
+       true},
+      {"data reply over the bound, gzip", Upload::Data, nullptr, Reply::Gzipped(overTheBound), false, Raised::Socket, 1,
+       true},
+      {"file reply over the bound", Upload::File, nullptr, Reply::Uncompressed(overTheBound), false, Raised::Socket, 1,
+       true},
+      {"file reply over the bound, gzip", Upload::File, nullptr, Reply::Gzipped(overTheBound), false, Raised::Socket, 1,
+       true},
+      {"text reply over the bound", Upload::Text, nullptr, Reply::Uncompressed(overTheBound), false, Raised::Socket, 1,
+       true},
+      {"text reply over the bound, gzip", Upload::Text, nullptr, Reply::Gzipped(overTheBound), false, Raised::Socket, 1,
+       true},
   };
   for (const auto& c : cases) {
     WriteFile(Game("Quest.zip"), "zip");

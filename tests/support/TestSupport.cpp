@@ -31,16 +31,6 @@ std::vector<AnsiString> MessageBoxRecorder::Take() {
   return taken;
 }
 
-TempDir::TempDir() {
-  std::string tmpl = (std::filesystem::temp_directory_path() / "pubtest.XXXXXX").string();
-  path_ = ::mkdtemp(tmpl.data());
-}
-
-TempDir::~TempDir() {
-  std::error_code ec;
-  std::filesystem::remove_all(path_, ec);
-}
-
 NamedPipe::NamedPipe(std::string path) : path_(std::move(path)) {
   if (::mkfifo(path_.c_str(), 0644) != 0) throw std::runtime_error("cannot make the pipe " + path_);
   watchdog_ = std::thread([this] {

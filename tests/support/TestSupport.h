@@ -9,24 +9,12 @@
 
 #include "Graphics.h"
 #include "SysUtils.h"
+#include "TempDir.h"
 
 // Texts that the default exception handler showed since the last Take.
 class MessageBoxRecorder {
  public:
   static std::vector<AnsiString> Take();
-};
-
-// A fresh folder under the system's temporary folder, removed at the end of its scope. Path() ends without a
-// separator.
-class TempDir {
- public:
-  TempDir();
-  ~TempDir();
-  const std::string& Path() const { return path_; }
-  std::string operator/(const std::string& name) const { return path_ + "/" + name; }
-
- private:
-  std::string path_;
 };
 
 // UTF-8 text for the file system and Qt; plain literals in the tests are Windows-1252.

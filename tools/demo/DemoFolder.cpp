@@ -26,6 +26,26 @@ constexpr std::array<Theme, 3> kThemes = {{
     {{16, 18, 52}, {96, 52, 102}, {240, 236, 210}, {52, 36, 76}, {24, 16, 36}, {214, 180, 120}, true},
 }};
 
+// Each game's development report, as the program saves one: Windows-1252 text with CRLF line ends, a paragraph a
+// line, which the report box wraps. It ships with the game so that a first publication, which sends the report, finds
+// one without a visit to the report step.
+constexpr std::array<const char*, 3> kReports = {{
+    "Relat\xF3rio de desenvolvimento\r\n"
+    "\r\n"
+    "A Caverna de Cristal come\xE7ou como um teste do editor de regras. Os cristais que acendem a lanterna foram a "
+    "\xFAltima parte feita; a chave do por\xE3o ainda pode ficar mais dif\xED"
+    "cil de achar.\r\n",
+    "Relat\xF3rio de desenvolvimento\r\n"
+    "\r\n"
+    "Ilha Esmeralda foi escrita em tr\xEAs semanas. O mapa da praia mudou duas vezes depois dos testes com os amigos, "
+    "e a vers\xE3o 1.0 corrige o barco que n\xE3o partia.\r\n",
+    "Relat\xF3rio de desenvolvimento\r\n"
+    "\r\n"
+    "A Mans\xE3o da Colina \xE9 uma hist\xF3ria de mist\xE9rio \xE0 noite. As portas trancadas e a escada do "
+    "s\xF3t\xE3o vieram por \xFAltimo; os enigmas do por\xE3o ficaram mais f\xE1"
+    "ceis nesta vers\xE3o.\r\n",
+}};
+
 struct Marker {
   const char* extension;
   const char* text;  // %s is the game's title
@@ -139,6 +159,7 @@ void writeDemoFolder(const std::filesystem::path& root) {
       writeBytes(folder / name, text);
       package.add(game.folder + "/" + name, text);
     }
+    writeBytes(folder / (game.folder + ".rel"), kReports[i]);
     writePictures(folder, kThemes[i]);
     writeBytes(folder / demoZipName(game), package.archive());
   }

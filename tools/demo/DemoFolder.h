@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-// The demo product folder: sample games as subfolders, each with its four marker files, pictures for its
-// presentation and a zip package, and one subfolder that is not a game. The program itself is copied in by the
+// The demo product folder: sample games as subfolders, each with its four marker files, a development report, pictures
+// for its presentation and a zip package, and one subfolder that is not a game. The program itself is copied in by the
 // script that runs the demo.
 struct DemoGame {
   std::string folder;  // UTF-8, as the file system names it

@@ -1,6 +1,7 @@
 #include "StandInService.h"
 
 #include <httplib.h>
+#include <zlib.h>
 
 #include <condition_variable>
 #include <deque>
@@ -139,6 +140,31 @@ std::string RecordedRequest::Cookie(const std::string& name) const {
 Reply Reply::Text(std::string body) {
   Reply r;
   r.Body = std::move(body);
+  return r;
+}
+// The server compresses only the content types it takes for text.
+constexpr const char* kNeverCompressed = "application/octet-stream";
+
+Reply Reply::Uncompressed(std::string body) {
+  Reply r = Text(std::move(body));
+  r.ContentType = kNeverCompressed;
+  return r;
+}
+Reply Reply::Gzipped(const std::string& body) {
+  z_stream z{};
+  if (deflateInit2(&z, Z_BEST_COMPRESSION, Z_DEFLATED, 15 + 16, 9, Z_DEFAULT_STRATEGY) != Z_OK)
+    throw std::runtime_error("deflateInit2 failed");
+  std::string out(deflateBound(&z, body.size()), '\0');
+  z.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(body.data()));
+  z.avail_in = static_cast<uInt>(body.size());
+  z.next_out = reinterpret_cast<Bytef*>(out.data());
+  z.avail_out = static_cast<uInt>(out.size());
+  const int result = deflate(&z, Z_FINISH);
+  out.resize(z.total_out);
+  deflateEnd(&z);
+  if (result != Z_STREAM_END) throw std::runtime_error("deflate failed");
+  Reply r = Uncompressed(std::move(out));
+  r.Headers.emplace_back("Content-Encoding", "gzip");
   return r;
 }
 Reply Reply::WithStatus(int status, std::string body) {

@@ -47,7 +47,12 @@ struct Reply {
   // Waits this long before answering (ended early by Stop).
   std::chrono::milliseconds Stall{0};
 
+  // A text reply; the server compresses it for a client that accepts gzip.
   static Reply Text(std::string body);
+  // Sent as given, never compressed by the server.
+  static Reply Uncompressed(std::string body);
+  // The body compressed with gzip and sent with "Content-Encoding: gzip", whether or not the client accepts it.
+  static Reply Gzipped(const std::string& body);
   static Reply WithStatus(int status, std::string body = {});
   static Reply Redirect(std::string location, int status = 302);
   static Reply Stalling(std::chrono::milliseconds stall, std::string body = {});

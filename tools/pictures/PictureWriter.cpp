@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <bit>
+#include <csetjmp>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -24,6 +25,11 @@ File Create(const fs::path& path) {
   File file(std::fopen(path.c_str(), "wb"), &std::fclose);
   if (!file) throw std::runtime_error("cannot create " + path.string());
   return file;
+}
+
+// A full disk shows only when the buffered rest is written.
+void Close(File file, const fs::path& path) {
+  if (std::fclose(file.release()) != 0) throw std::runtime_error("cannot write " + path.string());
 }
 
 std::vector<png_byte> PackRow(const PngPicture& p, int row) {
@@ -80,6 +86,51 @@ bool WriteWithLibpng(FILE* file, const PngPicture& p, png_bytepp rows, const std
   return true;
 }
 
+struct JpegErrors {
+  jpeg_error_mgr manager;
+  std::jmp_buf jump;
+};
+
+void OnJpegError(j_common_ptr info) {
+  std::longjmp(reinterpret_cast<JpegErrors*>(info->err)->jump, 1);
+}
+
+// As with libpng, libjpeg's errors longjmp back into this frame, which owns nothing with a destructor.
+bool WriteWithLibjpeg(FILE* file, int width, int height, JpegColours colours, const PixelSamples& pixel, JSAMPLE* row,
+                      const JpegOptions& options) {
+  jpeg_compress_struct c{};
+  JpegErrors errors{};
+  c.err = jpeg_std_error(&errors.manager);
+  errors.manager.error_exit = OnJpegError;
+  if (setjmp(errors.jump)) {
+    jpeg_destroy_compress(&c);
+    return false;
+  }
+  const int components = static_cast<int>(colours);
+  jpeg_create_compress(&c);
+  jpeg_stdio_dest(&c, file);
+  c.image_width = width;
+  c.image_height = height;
+  c.input_components = components;
+  c.in_color_space = colours == JpegColours::Grey ? JCS_GRAYSCALE : colours == JpegColours::Rgb ? JCS_RGB : JCS_CMYK;
+  jpeg_set_defaults(&c);
+  jpeg_set_quality(&c, options.quality, TRUE);
+  if (options.progressive) jpeg_simple_progression(&c);
+  jpeg_start_compress(&c, TRUE);
+  for (int y = 0; y < height; ++y) {
+    for (int x = 0; x < width; ++x) {
+      uint8_t samples[4] = {};
+      pixel(x, y, samples);
+      std::copy_n(samples, components, &row[static_cast<size_t>(x) * components]);
+    }
+    JSAMPROW rows[] = {row};
+    jpeg_write_scanlines(&c, rows, 1);
+  }
+  jpeg_finish_compress(&c);
+  jpeg_destroy_compress(&c);
+  return true;
+}
+
 void Put16(std::string& s, unsigned v) {
   s += static_cast<char>(v & 0xFF);
   s += static_cast<char>(v >> 8 & 0xFF);
@@ -106,9 +157,10 @@ void WritePngRows(const fs::path& path, const PngPicture& p, const std::vector<c
   // libpng only reads the rows it is given.
   std::vector<png_bytep> rowPointers;
   for (const uint8_t* row : rows) rowPointers.push_back(const_cast<png_bytep>(row));
-  const File file = Create(path);
+  File file = Create(path);
   if (!WriteWithLibpng(file.get(), p, rowPointers.data(), palette, transparent))
     throw std::runtime_error("libpng refused to write " + path.string());
+  Close(std::move(file), path);
 }
 
 void WritePng(const fs::path& path, const PngPicture& p) {
@@ -146,33 +198,11 @@ std::string CutInsideImageData(const std::string& png) {
 
 void WriteJpeg(const fs::path& path, int width, int height, JpegColours colours, const PixelSamples& pixel,
                JpegOptions options) {
-  const int components = static_cast<int>(colours);
-  const File file = Create(path);
-  jpeg_compress_struct c{};
-  jpeg_error_mgr error{};
-  c.err = jpeg_std_error(&error);
-  jpeg_create_compress(&c);
-  jpeg_stdio_dest(&c, file.get());
-  c.image_width = width;
-  c.image_height = height;
-  c.input_components = components;
-  c.in_color_space = colours == JpegColours::Grey ? JCS_GRAYSCALE : colours == JpegColours::Rgb ? JCS_RGB : JCS_CMYK;
-  jpeg_set_defaults(&c);
-  jpeg_set_quality(&c, options.quality, TRUE);
-  if (options.progressive) jpeg_simple_progression(&c);
-  jpeg_start_compress(&c, TRUE);
-  std::vector<JSAMPLE> row(static_cast<size_t>(width) * components);
-  for (int y = 0; y < height; ++y) {
-    for (int x = 0; x < width; ++x) {
-      uint8_t samples[4] = {};
-      pixel(x, y, samples);
-      std::copy_n(samples, components, &row[static_cast<size_t>(x) * components]);
-    }
-    JSAMPROW rows[] = {row.data()};
-    jpeg_write_scanlines(&c, rows, 1);
-  }
-  jpeg_finish_compress(&c);
-  jpeg_destroy_compress(&c);
+  std::vector<JSAMPLE> row(static_cast<size_t>(width) * static_cast<int>(colours));
+  File file = Create(path);
+  if (!WriteWithLibjpeg(file.get(), width, height, colours, pixel, row.data(), options))
+    throw std::runtime_error("libjpeg refused to write " + path.string());
+  Close(std::move(file), path);
 }
 
 GifFrame Solid(int left, int top, int width, int height, uint8_t index) {
@@ -195,7 +225,9 @@ void WriteGif(const fs::path& path, int width, int height, const std::vector<Gif
   GifFileType* gif = EGifOpenFileName(path.c_str(), false, &error);
   if (!gif) throw std::runtime_error("cannot create " + path.string());
   ColorMapObject* map = GifMakeMapObject(static_cast<int>(entries.size()), entries.data());
-  EGifSetGifVersion(gif, true);
+  // GIF89a where a frame needs its graphic control block, GIF87a otherwise, as giflib's own writer chooses.
+  EGifSetGifVersion(gif,
+                    std::any_of(frames.begin(), frames.end(), [](const GifFrame& f) { return f.transparent >= 0; }));
   EGifPutScreenDesc(gif, width, height, bits, 0, map);
   for (const GifFrame& f : frames) {
     if (f.transparent >= 0) {

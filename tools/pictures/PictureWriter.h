@@ -1,7 +1,7 @@
 #pragma once
-// Picture files for the tests, the benchmarks and the fuzz seeds, written by libpng, libjpeg and giflib themselves,
-// or byte by byte where those libraries have no writer (BMP, ICO) or refuse what a test needs. Each writer throws
-// std::runtime_error naming the file when it cannot write it.
+// Picture files for the demo, the tests, the benchmarks and the fuzz seeds, written by libpng, libjpeg and giflib
+// themselves, or byte by byte where those libraries have no writer (BMP, ICO) or refuse what a test needs. Each writer
+// throws std::runtime_error naming the file when it cannot write it.
 #include <cstdint>
 #include <filesystem>
 #include <functional>
@@ -74,8 +74,9 @@ GifFrame Solid(int left, int top, int width, int height, uint8_t index);
 // Red, green, blue and black: the colour map unless one is given.
 const std::vector<GifColour>& PrimaryColours();
 
-// A GIF89a file with a global colour map (of a power of two entries) and the frames in order; interlaced frames
-// are given in picture row order and written in the interlace passes.
+// A GIF file with a global colour map (of a power of two entries) and the frames in order; interlaced frames are
+// given in picture row order and written in the interlace passes. It is GIF89a when a frame has a transparent index,
+// whose graphic control block needs that version, and GIF87a otherwise.
 void WriteGif(const std::filesystem::path& path, int width, int height, const std::vector<GifFrame>& frames,
               const std::vector<GifColour>& colours = PrimaryColours());
 
