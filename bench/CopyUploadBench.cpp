@@ -1,8 +1,9 @@
 // Copying a large zip to its canonical name and uploading it, against cp + fsync and curl -F on the same machine.
 // Each measured case runs in a child process of its own, so its peak memory is its own; the program's cases run with
-// the application object and a shown window, as in the program.
+// the application object and a shown window, as in the program. Every case starts alike: the copies removed, the disk
+// synced, the page cache dropped where the system lets us; and the side that goes first alternates between rounds.
 //
-//   copy_upload_bench [--size-mib N] [--rounds N]
+//   copy_upload_bench [--size-mib N] [--rounds N] [--cold]
 //
 // The test file lives in a private folder under $TMPDIR (or /tmp) and is removed at the end.
 #include <fcntl.h>
@@ -42,6 +43,7 @@ constexpr long kMemoryGoalKiB = 16 * 1024;  // peak growth, for the copy and for
 
 struct Outcome {
   double seconds = 0;
+  double wallSeconds = 0;   // the whole helper process, start-up included, where seconds leaves it out
   long peakGrowthKiB = -1;  // -1: not measured (another program did the work)
   bool ok = false;
   char note[200] = {};
@@ -92,12 +94,27 @@ Outcome InChild(const std::function<Outcome()>& measure) {
   return o;
 }
 
-int Run(const std::vector<std::string>& args) {
+// Runs a program and waits for it; what it writes on its standard output goes to *output when given, else nowhere.
+int Run(const std::vector<std::string>& args, std::string* output = nullptr) {
   std::vector<char*> argv;
   for (const auto& a : args) argv.push_back(const_cast<char*>(a.c_str()));
   argv.push_back(nullptr);
+  int fds[2];
+  if (::pipe(fds) != 0) return -1;
+  posix_spawn_file_actions_t actions;
+  ::posix_spawn_file_actions_init(&actions);
+  ::posix_spawn_file_actions_adddup2(&actions, fds[1], STDOUT_FILENO);
+  ::posix_spawn_file_actions_addclose(&actions, fds[0]);
+  ::posix_spawn_file_actions_addclose(&actions, fds[1]);
   pid_t pid;
-  if (::posix_spawnp(&pid, argv[0], nullptr, nullptr, argv.data(), environ) != 0) return -1;
+  const bool started = ::posix_spawnp(&pid, argv[0], &actions, nullptr, argv.data(), environ) == 0;
+  ::posix_spawn_file_actions_destroy(&actions);
+  ::close(fds[1]);
+  char buffer[4096];
+  for (ssize_t n; (n = ::read(fds[0], buffer, sizeof buffer)) > 0;)
+    if (output) output->append(buffer, static_cast<size_t>(n));
+  ::close(fds[0]);
+  if (!started) return -1;
   int status = 0;
   ::waitpid(pid, &status, 0);
   return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
@@ -183,8 +200,10 @@ pid_t StartSink(int& port) {
   }
 }
 
-// The program's side of a case: the application object and a shown window, as in the program.
-Outcome AsTheProgram(const std::function<bool(std::string&)>& work) {
+// The program's side of a case: the application object and a shown window, as in the program; prepare runs before
+// the clock starts.
+Outcome AsTheProgram(
+    const std::function<bool(std::string&)>& work, const std::function<void()>& prepare = [] {}) {
   int argc = 1;
   char name[] = "copy_upload_bench";
   char* argv[] = {name, nullptr};
@@ -193,6 +212,7 @@ Outcome AsTheProgram(const std::function<bool(std::string&)>& work) {
   window.SetClientSize(870, 520);
   window.Show();
   ProcessPendingMessages();
+  prepare();
   Outcome o;
   const long before = ResetPeakKiB();
   const double start = Now();
@@ -206,11 +226,38 @@ Outcome AsTheProgram(const std::function<bool(std::string&)>& work) {
 
 double Median(std::vector<double> v) {
   std::sort(v.begin(), v.end());
-  return v[v.size() / 2];
+  return v.size() % 2 ? v[v.size() / 2] : (v[v.size() / 2 - 1] + v[v.size() / 2]) / 2;
 }
 
 const char* Verdict(bool met) {
   return met ? "met" : "NOT MET";
+}
+
+// True when this process may drop the system's page cache (as root, outside a read-only /proc/sys).
+bool CanDropPageCache() {
+  return ::access("/proc/sys/vm/drop_caches", W_OK) == 0;
+}
+
+// Reads the whole file, which leaves it in the page cache.
+void ReadWhole(const std::string& path) {
+  const int fd = ::open(path.c_str(), O_RDONLY);
+  std::vector<char> buffer(1 << 20);
+  while (fd >= 0 && ::read(fd, buffer.data(), buffer.size()) > 0) {
+  }
+  if (fd >= 0) ::close(fd);
+}
+
+// The start every case shares: no copy left from the case before, nothing of it still being written back, the page
+// cache dropped when allowed, then the source read into it, as a zip just made is (cold: left on the disk, for both
+// sides to read from there). The helper programs are run once, so that neither side's clock pays for loading them
+// from the disk.
+void SettleBeforeCase(const std::vector<std::string>& outputs, const std::string& source, bool dropCache, bool cold) {
+  for (const std::string& path : outputs) std::remove(path.c_str());
+  ::sync();
+  if (dropCache) std::ofstream("/proc/sys/vm/drop_caches") << "3";
+  if (!cold || !dropCache) ReadWhole(source);
+  Run({"cp", "--version"});
+  Run({"curl", "--version"});
 }
 
 }  // namespace
@@ -218,9 +265,14 @@ const char* Verdict(bool met) {
 int main(int argc, char** argv) {
   size_t sizeMiB = 1024;
   int rounds = 7;  // the disk's write-back makes single rounds vary by a third
-  for (int i = 1; i + 1 < argc; i += 2) {
-    if (std::strcmp(argv[i], "--size-mib") == 0) sizeMiB = std::strtoul(argv[i + 1], nullptr, 10);
-    if (std::strcmp(argv[i], "--rounds") == 0) rounds = std::max(1, std::atoi(argv[i + 1]));
+  bool cold = false;
+  for (int i = 1; i < argc; ++i) {
+    if (std::strcmp(argv[i], "--cold") == 0)
+      cold = true;
+    else if (std::strcmp(argv[i], "--size-mib") == 0 && i + 1 < argc)
+      sizeMiB = std::strtoul(argv[++i], nullptr, 10);
+    else if (std::strcmp(argv[i], "--rounds") == 0 && i + 1 < argc)
+      rounds = std::max(1, std::atoi(argv[++i]));
   }
   ::setenv("QT_QPA_PLATFORM", "offscreen", 0);
   ::signal(SIGPIPE, SIG_IGN);
@@ -242,57 +294,87 @@ int main(int argc, char** argv) {
   const pid_t sink = StartSink(port);
   const std::string url =
       "http://127.0.0.1:" + std::to_string(port) + "/marobel/dravn/putarq.php?Pfx=Quest&Arq=Quest.zip";
+  const bool dropCache = CanDropPageCache();
+  std::printf("before each case: copies removed, sync, %s, %s\n",
+              dropCache ? "page cache dropped" : "page cache not dropped (not allowed)",
+              cold && dropCache ? "the source left on the disk" : "the source read into the cache");
 
-  std::vector<double> cpTimes, copyTimes, curlTimes, uploadTimes;
+  const auto cp = [&] {
+    Outcome o;
+    const double start = Now();
+    o.ok = Run({"cp", source, copiedByCp}) == 0 && Fsync(copiedByCp);
+    o.seconds = Now() - start;
+    return o;
+  };
+  const auto copy = [&] {
+    return AsTheProgram([&](std::string&) {
+      CopyFileOverwrite(source, copied);
+      return std::filesystem::file_size(copied) == std::filesystem::file_size(source);
+    });
+  };
+  // curl's own count of the transfer, from the request's start to the reply's end: its process start-up and exit
+  // (tens of milliseconds, which the program, already running, does not pay) stay out.
+  const auto curl = [&] {
+    Outcome o;
+    std::string timing;
+    const double start = Now();
+    o.ok = Run({"curl", "-s", "-f", "-o", "/dev/null", "-w", "%{time_total}", "-F",
+                "Img=@" + source + ";type=image/jpg", url},
+               &timing) == 0;
+    o.wallSeconds = Now() - start;
+    o.seconds = std::atof(timing.c_str());
+    o.ok = o.ok && o.seconds > 0;
+    return o;
+  };
+  // The client's library is set up before the clock starts, as in the program, whose account requests came first.
+  const auto upload = [&] {
+    return AsTheProgram(
+        [&](std::string& note) {
+          TIdHTTP http;
+          TIdMultiPartFormDataStream body;
+          body.AddFile("Img", source, "image/jpg");
+          note = http.Post(url, body);
+          return note == "Ok";
+        },
+        [] { const TIdHTTP first; });
+  };
+
+  std::vector<double> cpTimes, copyTimes, curlTimes, curlStartUps, uploadTimes;
   long copyGrowth = 0, uploadGrowth = 0;
   bool allOk = true;
   for (int round = 0; round < rounds; ++round) {
-    std::remove(copiedByCp.c_str());
-    std::remove(copied.c_str());
-    Outcome cp = InChild([&] {
-      Outcome o;
-      const double start = Now();
-      o.ok = Run({"cp", source, copiedByCp}) == 0 && Fsync(copiedByCp);
-      o.seconds = Now() - start;
-      return o;
-    });
-    Outcome copy = InChild([&] {
-      return AsTheProgram([&](std::string&) {
-        CopyFileOverwrite(source, copied);
-        return std::filesystem::file_size(copied) == std::filesystem::file_size(source);
-      });
-    });
-    std::remove(copiedByCp.c_str());
-    std::remove(copied.c_str());
-    Outcome curl = InChild([&] {
-      Outcome o;
-      const double start = Now();
-      o.ok = Run({"curl", "-s", "-f", "-o", "/dev/null", "-F", "Img=@" + source + ";type=image/jpg", url}) == 0;
-      o.seconds = Now() - start;
-      return o;
-    });
-    Outcome upload = InChild([&] {
-      return AsTheProgram([&](std::string& note) {
-        TIdHTTP http;
-        TIdMultiPartFormDataStream body;
-        body.AddFile("Img", source, "image/jpg");
-        note = http.Post(url, body);
-        return note == "Ok";
-      });
-    });
-    for (const Outcome* o : {&cp, &copy, &curl, &upload})
+    const bool referenceFirst = round % 2 == 0;
+    // The two sides of a comparison, in this round's order, each from the same start.
+    const auto pair = [&](const std::function<Outcome()>& reference, const std::function<Outcome()>& program,
+                          Outcome& referenceOutcome, Outcome& programOutcome) {
+      for (int side = 0; side < 2; ++side) {
+        SettleBeforeCase({copied, copiedByCp}, source, dropCache, cold);
+        if ((side == 0) == referenceFirst)
+          referenceOutcome = InChild(reference);
+        else
+          programOutcome = InChild(program);
+      }
+    };
+    Outcome cpOutcome, copyOutcome, curlOutcome, uploadOutcome;
+    pair(cp, copy, cpOutcome, copyOutcome);
+    pair(curl, upload, curlOutcome, uploadOutcome);
+    for (const Outcome* o : {&cpOutcome, &copyOutcome, &curlOutcome, &uploadOutcome})
       if (!o->ok) {
         std::printf("round %d: a case failed: %s\n", round + 1, o->note);
         allOk = false;
       }
-    cpTimes.push_back(cp.seconds);
-    copyTimes.push_back(copy.seconds);
-    curlTimes.push_back(curl.seconds);
-    uploadTimes.push_back(upload.seconds);
-    copyGrowth = std::max(copyGrowth, copy.peakGrowthKiB);
-    uploadGrowth = std::max(uploadGrowth, upload.peakGrowthKiB);
-    std::printf("round %d: cp+fsync %.3f s, copy %.3f s, curl -F %.3f s, upload %.3f s\n", round + 1, cp.seconds,
-                copy.seconds, curl.seconds, upload.seconds);
+    cpTimes.push_back(cpOutcome.seconds);
+    copyTimes.push_back(copyOutcome.seconds);
+    curlTimes.push_back(curlOutcome.seconds);
+    curlStartUps.push_back(curlOutcome.wallSeconds - curlOutcome.seconds);
+    uploadTimes.push_back(uploadOutcome.seconds);
+    copyGrowth = std::max(copyGrowth, copyOutcome.peakGrowthKiB);
+    uploadGrowth = std::max(uploadGrowth, uploadOutcome.peakGrowthKiB);
+    std::printf(
+        "round %d (%s first): cp+fsync %.3f s, copy %.3f s, curl -F %.3f s (%.3f s with its start-up), upload "
+        "%.3f s\n",
+        round + 1, referenceFirst ? "cp, curl" : "program", cpOutcome.seconds, copyOutcome.seconds, curlOutcome.seconds,
+        curlOutcome.wallSeconds, uploadOutcome.seconds);
   }
 
   ::kill(sink, SIGTERM);
@@ -308,6 +390,8 @@ int main(int argc, char** argv) {
               kMemoryGoalKiB / 1024.0, Verdict(copyGrowth <= kMemoryGoalKiB));
   std::printf("upload: program %.3f s, curl -F %.3f s, ratio %.2f (goal <= %.2f: %s)\n", Median(uploadTimes),
               Median(curlTimes), uploadRatio, kUploadTimeGoal, Verdict(uploadRatio <= kUploadTimeGoal));
+  std::printf("        curl's time is its own time_total; its start-up and exit, %.3f s, left out\n",
+              Median(curlStartUps));
   std::printf("        peak memory growth %.1f MiB (goal flat, <= %.0f MiB: %s)\n", uploadGrowth / 1024.0,
               kMemoryGoalKiB / 1024.0, Verdict(uploadGrowth <= kMemoryGoalKiB));
   return allOk ? 0 : 1;

@@ -1,17 +1,17 @@
 // The picture loads at the window's real sizes and at large ones, each against the plain decode of its library into
-// one buffer from the same allocator (for BMP, the toolkit's own reader), and the peak memory of a load against the
-// bitmap it gives. Every figure is a median of repetitions after a warm-up; each ratio is printed against its goal.
-// Measure a Release build: picture_bench [repetitions, at least 15]
+// one buffer from the same allocator (for BMP, a plain read of the file's pixel rows), and the peak memory of a load
+// against the bitmap it gives. Every figure is a median of repetitions after a warm-up; each ratio is printed against
+// its goal. Measure a Release build: picture_bench [repetitions, at least 15]
+#include <malloc.h>
 #include <png.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <QImage>
-#include <QImageReader>
 #include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -163,11 +163,33 @@ void PlainJpeg(const fs::path& path) {
   Sink = pixels.data[0];
 }
 
-void QtBmp(const fs::path& path) {
-  QImageReader reader(QString::fromStdString(path.string()), "BMP");
-  const QImage image = reader.read();
-  if (image.isNull()) throw std::runtime_error("cannot read " + path.string());
-  Sink = image.constBits()[0];
+uint32_t Little(const uint8_t* b, int bytes) {
+  uint32_t v = 0;
+  for (int i = bytes - 1; i >= 0; --i) v = v << 8 | b[i];
+  return v;
+}
+
+// Reads n bytes at an offset, as one read where the system allows.
+void ReadAt(int fd, uint8_t* buffer, size_t n, off_t at, const fs::path& path) {
+  for (size_t done = 0; done < n;) {
+    const ssize_t got = ::pread(fd, buffer + done, n - done, at + static_cast<off_t>(done));
+    if (got <= 0) throw std::runtime_error("cannot read " + path.string());
+    done += static_cast<size_t>(got);
+  }
+}
+
+// The least any BMP load does: the file's pixel rows, as stored, read into one buffer; no conversion, no reordering.
+void PlainBmp(const fs::path& path) {
+  const File file = Open(path, "rb");
+  const int fd = ::fileno(file.get());
+  uint8_t head[54];
+  ReadAt(fd, head, sizeof head, 0, path);
+  const uint32_t offset = Little(head + 10, 4), width = Little(head + 18, 4), bits = Little(head + 28, 2);
+  const uint32_t height = static_cast<uint32_t>(std::abs(static_cast<int32_t>(Little(head + 22, 4))));
+  const size_t rowBytes = (size_t(width) * bits + 31) / 32 * 4;
+  PixelBuffer pixels(rowBytes * height);
+  ReadAt(fd, pixels.data, pixels.size, offset, path);
+  Sink = pixels.data[0];
 }
 
 // The loads as the picture display makes them: into a fresh bitmap, then given to the picture shown.
@@ -218,13 +240,32 @@ struct SpeedCase {
   double goal;
 };
 
-// Warm-up, then the two sides in turn, so that a change of the machine's load falls on both.
+// Every timed run starts from the same memory: no pixel blocks kept by the allocator and no freed heap pages still in
+// place, so that neither side takes over the blocks the other has just faulted in, which a user's load after a pause
+// would not find either. The files stay in the page cache for both sides.
+void SameMemoryState() {
+  ReleaseKeptPixelBlocks();
+  ::malloc_trim(0);
+}
+
+double TimedRun(const std::function<void(const fs::path&)>& run, const fs::path& file) {
+  SameMemoryState();
+  return Milliseconds([&] { run(file); });
+}
+
+// Warm-up, then the two sides in turn, the first side changing every repetition, so that neither always runs right
+// after the other and a change of the machine's load falls on both.
 void RunSpeed(const SpeedCase& c, int repetitions) {
-  for (int i = 0; i < 3; ++i) c.baseline(c.file), c.load(c.file);
+  for (int i = 0; i < 3; ++i) TimedRun(c.baseline, c.file), TimedRun(c.load, c.file);
   std::vector<double> base, load;
   for (int i = 0; i < repetitions; ++i) {
-    base.push_back(Milliseconds([&] { c.baseline(c.file); }));
-    load.push_back(Milliseconds([&] { c.load(c.file); }));
+    if (i % 2 == 0) {
+      base.push_back(TimedRun(c.baseline, c.file));
+      load.push_back(TimedRun(c.load, c.file));
+    } else {
+      load.push_back(TimedRun(c.load, c.file));
+      base.push_back(TimedRun(c.baseline, c.file));
+    }
   }
   const double b = Median(base), l = Median(load), ratio = l / b;
   std::printf("%-24s %10.3f %10.3f %7.2fx %6.2fx  %s\n", c.name.c_str(), b, l, ratio, c.goal,
@@ -316,7 +357,7 @@ int main(int argc, char** argv) {
   for (auto [width, height] : {std::pair{300, 400}, {200, 100}, {4000, 3000}}) {
     const std::string size = std::to_string(width) + "x" + std::to_string(height);
     WritePhotoBmp(dir / (size + ".bmp"), width, height);
-    speed.push_back({"BMP 24-bit " + size, dir / (size + ".bmp"), QtBmp, LoadBmp, 1.2});
+    speed.push_back({"BMP 24-bit " + size, dir / (size + ".bmp"), PlainBmp, LoadBmp, 1.2});
   }
   WritePhotoJpeg(dir / "tiny.jpg", 2, 2);
   WritePhotoGif(dir / "tiny.gif", 2, 2);
@@ -341,8 +382,9 @@ int main(int argc, char** argv) {
   for (const MemoryCase& c : memory) RunMemory(c);
 
   std::printf(
-      "\nSpeed: medians of %d loads after a warm-up (ms); baseline: plain libpng, plain libjpeg-turbo into a "
-      "buffer, Qt's BMP reader\n",
+      "\nSpeed: medians of %d loads after a warm-up, each from the same memory state, the side going first "
+      "alternating (ms); baseline: plain libpng, plain libjpeg-turbo into a buffer, a plain read of the BMP's pixel "
+      "rows\n",
       repetitions);
   std::printf("%-24s %10s %10s %8s %7s\n", "picture", "baseline", "load", "ratio", "goal");
   for (const SpeedCase& c : speed) RunSpeed(c, repetitions);

@@ -47,6 +47,10 @@ class KeptBlocks {
     *smallest = {p, capacity};
     return true;
   }
+  void ReleaseAll() {
+    std::lock_guard lock(mutex_);
+    for (Block& b : blocks_) ::operator delete(std::exchange(b, {}).data);
+  }
 
  private:
   struct Block {
@@ -92,4 +96,8 @@ void PixelAllocator::deallocate(uint8_t* p, size_t n) noexcept {
     std::free(p);
   else if (n < kKeptBlockMin || !Kept().Keep(p, KeptCapacity(n)))
     ::operator delete(p);
+}
+
+void ReleaseKeptPixelBlocks() {
+  Kept().ReleaseAll();
 }

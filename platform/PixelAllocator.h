@@ -26,3 +26,7 @@ struct PixelAllocator {
 // size; they come back, zeroed, when written again. A smaller block keeps its pages, for the next picture that takes
 // it.
 void ReleaseUnusedPixelPages(uint8_t* block, size_t used, size_t capacity);
+
+// Frees the blocks kept for the next picture, so that a measurement can start without them. The program never calls
+// it.
+void ReleaseKeptPixelBlocks();

@@ -1,6 +1,7 @@
 // Damaged and hostile picture files: sizes over the picture budget, bitmaps cut short, GIF frames beyond their
 // screen, and the inputs that fuzzing found.
 #include <gtest/gtest.h>
+#include <malloc.h>
 
 #include <QImage>
 #include <cstdint>
@@ -257,6 +258,20 @@ TEST(Bitmap, APictureSizedBlockIsKeptForTheNextPicture) {
   a.SetSize(0, 0);
   b.SetSizeForOverwrite(300, 400);
   EXPECT_EQ(b.ScanLine(0), pixels);
+}
+
+// The benchmarks start each measurement without kept blocks: asked to, the allocator gives them back to the C library.
+TEST(Bitmap, KeptBlocksGoBackWhenAsked) {
+  const auto bytesInUse = [] {
+    const struct mallinfo2 m = ::mallinfo2();
+    return m.uordblks + m.hblkhd;
+  };
+  ReleaseKeptPixelBlocks();
+  const size_t n = 300 * 400 * 3, before = bytesInUse();
+  PixelAllocator allocator;
+  allocator.deallocate(allocator.allocate(n), n);
+  ReleaseKeptPixelBlocks();
+  EXPECT_LT(bytesInUse(), before + n);
 }
 
 // A decoder's block, larger than the rows it holds, becomes the bitmap's: its rows stay as written, the end past them
