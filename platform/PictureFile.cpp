@@ -1,13 +1,13 @@
 #include "PictureFile.h"
 
 #include <sys/stat.h>
+#include <sys/uio.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <array>
 #include <cerrno>
 #include <cstdlib>
-#include <cstring>
 #include <utility>
 #include <vector>
 
@@ -122,28 +122,48 @@ class ReadOnlyFile {
     }
     return done;
   }
+  // Fills the parts in turn from offset at; false when the file ends first.
+  bool ReadAt(std::vector<iovec>& parts, uint64_t at) const {
+    size_t next = 0;
+    while (next < parts.size()) {
+      const ssize_t got =
+          ::preadv(fd_.Get(), parts.data() + next, static_cast<int>(parts.size() - next), static_cast<off_t>(at));
+      if (got < 0 && errno == EINTR) continue;
+      if (got <= 0) return false;
+      at += static_cast<uint64_t>(got);
+      for (size_t left = static_cast<size_t>(got); left > 0;) {
+        iovec& part = parts[next];
+        const size_t taken = std::min(left, part.iov_len);
+        part.iov_base = static_cast<char*>(part.iov_base) + taken;
+        part.iov_len -= taken;
+        left -= taken;
+        if (part.iov_len == 0) ++next;
+      }
+    }
+    return true;
+  }
 
  private:
   Descriptor fd_;
 };
 
-// The pixel data is read in one piece straight into the bitmap, so no copy of the file is held beside it; bottom-up
-// rows are then put in order.
+// The pixel data is read straight into the bitmap, so no copy of the file is held beside it; each row of a bottom-up
+// file lands in its place as it is read, so the pixels are touched once, as by a plain read.
 TBitmap ReadPlainBmp24(const ReadOnlyFile& file, const BmpHeader& h) {
+  constexpr int kRowsPerRead = 1024;  // the most parts one read takes
   TBitmap bitmap;
   const int width = static_cast<int>(h.width), height = static_cast<int>(std::abs(h.height));
   bitmap.SetSizeForOverwrite(width, height);
   const size_t rowBytes = static_cast<size_t>(bitmap.RowBytes());
   uint8_t* const pixels = bitmap.ScanLine(0);
-  if (file.ReadAt(pixels, rowBytes * height, h.dataOffset) != rowBytes * height)
-    throw EInvalidGraphic("Bitmap image is not valid");
-  if (h.height > 0) {
-    std::vector<uint8_t> row(rowBytes);
-    for (int top = 0, bottom = height - 1; top < bottom; ++top, --bottom) {
-      std::memcpy(row.data(), pixels + rowBytes * top, rowBytes);
-      std::memcpy(pixels + rowBytes * top, pixels + rowBytes * bottom, rowBytes);
-      std::memcpy(pixels + rowBytes * bottom, row.data(), rowBytes);
-    }
+  const bool bottomUp = h.height > 0;
+  std::vector<iovec> rows;
+  for (int first = 0; first < height; first += kRowsPerRead) {
+    rows.clear();
+    for (int i = first; i < std::min(height, first + kRowsPerRead); ++i)
+      rows.push_back({pixels + rowBytes * (bottomUp ? height - 1 - i : i), rowBytes});
+    if (!file.ReadAt(rows, h.dataOffset + rowBytes * static_cast<uint64_t>(first)))
+      throw EInvalidGraphic("Bitmap image is not valid");
   }
   return bitmap;
 }

@@ -137,6 +137,8 @@ TEST(PictureFile, ABitmapCutShortIsInvalid) {
       {"24-bit one byte short", Bmp(3, 2, 24, std::string(BmpDataBytes(3, 2, 24) - 1, '\x40')), false},
       {"24-bit claiming millions", Bmp(2000, 2000, 24, std::string(100, '\x40')), false},
       {"24-bit top-down short", Bmp(3, -2, 24, std::string(BmpDataBytes(3, 2, 24) - 4, '\x40')), false},
+      {"24-bit tall whole", Bmp(3, 2500, 24, std::string(BmpDataBytes(3, 2500, 24), '\x40')), true},
+      {"24-bit tall one byte short", Bmp(3, 2500, 24, std::string(BmpDataBytes(3, 2500, 24) - 1, '\x40')), false},
       {"1-bit whole", Bmp(9, 3, 1, std::string(BmpDataBytes(9, 3, 1), '\x55')), true},
       {"1-bit short", Bmp(9, 3, 1, std::string(BmpDataBytes(9, 3, 1) - 4, '\x55')), false},
       {"rle8 whole", Bmp(4, 2, 8, rle8, 1, static_cast<uint32_t>(rle8.size())), true},
@@ -192,6 +194,34 @@ TEST(PictureFile, EveryBitmapVariantShowsTheToolkitsPixels) {
   const TBitmap bottomUp = LoadGraphicFile(dir / "24-bit.bmp");
   for (int y = 0; y < 5; ++y)
     for (int x = 0; x < 7; ++x) EXPECT_EQ(PixelAt(topDown, x, y), PixelAt(bottomUp, x, y)) << x << "," << y;
+}
+
+// Rows of a 24-bit bitmap are read in batches straight into their places: every row, in a file taller than several
+// batches, bottom-up or top-down, shows where it belongs.
+TEST(PictureFile, EveryRowOfATallBitmapLandsInItsPlace) {
+  constexpr int width = 3, height = 2500;
+  const size_t rowBytes = BmpDataBytes(width, 1, 24);
+  TempDir dir;
+  for (const bool bottomUp : {true, false}) {
+    std::string data;
+    for (int fileRow = 0; fileRow < height; ++fileRow) {
+      const int y = bottomUp ? height - 1 - fileRow : fileRow;
+      std::string row(rowBytes, '\0');
+      for (int x = 0; x < width; ++x) {  // blue, green, red: the row's number and the column
+        row[x * 3] = static_cast<char>(y & 0xFF);
+        row[x * 3 + 1] = static_cast<char>(y >> 8);
+        row[x * 3 + 2] = static_cast<char>(x);
+      }
+      data += row;
+    }
+    WriteFile(dir / "tall.bmp", Bmp(width, bottomUp ? height : -height, 24, data));
+    const TBitmap bitmap = LoadGraphicFile(dir / "tall.bmp");
+    ASSERT_EQ(bitmap.Height(), height);
+    for (int y = 0; y < height; ++y)
+      for (int x = 0; x < width; ++x)
+        ASSERT_EQ(PixelAt(bitmap, x, y), RGB(x, y >> 8, y & 0xFF))
+            << (bottomUp ? "bottom-up" : "top-down") << " at " << x << "," << y;
+  }
 }
 
 // Only the part of the first frame on the logical screen is drawn; a frame claiming 65535 x 65535 in a few bytes
