@@ -21,8 +21,13 @@ class TApplication {
     return raw;
   }
 
+  // The main window is the first form created here; a window made otherwise (a test's) counts as it while there is
+  // none.
+  bool IsMainForm(const TForm* form) const { return !mainForm_ || mainForm_ == form; }
+
   // Shows the main window and dispatches events until Terminate.
   void Run();
+  // Ends the program: the loop ends, and a request or a copy under way stops at once (EAbort).
   void Terminate();
   bool Terminated() const { return terminated_; }
 

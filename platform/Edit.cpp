@@ -26,7 +26,7 @@ AnsiString TEdit::Text() const {
   return ToAnsi(Widget(*this)->text());
 }
 void TEdit::SetText(const AnsiString& text) {
-  Widget(*this)->setText(FromAnsi(text));
+  Widget(*this)->setText(FromAnsi(AnsiString(TextBeforeNul(text))));
 }
 void TEdit::SetMaxLength(int length) {
   Widget(*this)->setMaxLength(length > 0 ? length : 32767);

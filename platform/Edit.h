@@ -7,9 +7,10 @@ class TEdit : public TWinControl {
   TEdit(TWinControl* parent, const AnsiString& name);
 
   AnsiString Text() const;
-  void SetText(const AnsiString& text);  // fires OnChange when the text changes
-  void SetMaxLength(int length);         // 0: no limit
-  void SetPasswordChar(char c);          // 0: text shown
+  // A NUL ends the text; fires OnChange when the text changes.
+  void SetText(const AnsiString& text);
+  void SetMaxLength(int length);  // 0: no limit
+  void SetPasswordChar(char c);   // 0: text shown
 
   TKeyPressEvent OnKeyPress;
   TNotifyEvent OnChange;

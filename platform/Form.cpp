@@ -1,10 +1,12 @@
 #include "Form.h"
 
+#include "Application.h"
 #include "qt/ControlImpl.h"
 #include "qt/Desktop.h"
+#include "qt/FormWidget.h"
 #include "qt/QtBridge.h"
 
-TForm::TForm() : TWinControl(std::make_unique<ControlImpl>(new QWidget), "Form") {
+TForm::TForm() : TWinControl(std::make_unique<ControlImpl>(new FormWidget(this)), "Form") {
   QWidget* w = impl_->widget;
   w->setWindowFlags(Qt::Window | Qt::FramelessWindowHint);
   w->setAutoFillBackground(true);
@@ -37,6 +39,13 @@ void TForm::Show() {
   // Without a window manager the window would never take the keyboard.
   w->raise();
   w->activateWindow();
+}
+
+void TForm::Close() {
+  if (Application && Application->IsMainForm(this))
+    Application->Terminate();
+  else
+    impl_->widget->hide();
 }
 
 void TForm::MoveTo(int left, int top) {

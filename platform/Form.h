@@ -11,6 +11,9 @@ class TForm : public TWinControl {
   AnsiString Caption() const;
   void SetCaption(const AnsiString& caption);
   void Show();
+  // What a close request from the system does: the main window's ends the program at once, as the application's
+  // Terminate, and any other window is only hidden. Nothing is asked.
+  void Close();
   // The window's position on the screen.
   void MoveTo(int left, int top);
   int ScreenLeft() const;

@@ -38,7 +38,7 @@ AnsiString TMemo::Text() const {
 }
 
 void TMemo::SetText(std::string_view text) {
-  if (size_t nul = text.find('\0'); nul != std::string_view::npos) text = text.substr(0, nul);
+  text = TextBeforeNul(text);
   AnsiString plain;
   plain.reserve(text.size());
   for (size_t i = 0; i < text.size(); ++i) {

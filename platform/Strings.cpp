@@ -1,7 +1,7 @@
 #include "Strings.h"
 
 std::vector<AnsiString> SplitLines(std::string_view text) {
-  if (size_t nul = text.find('\0'); nul != std::string_view::npos) text = text.substr(0, nul);
+  text = TextBeforeNul(text);
   std::vector<AnsiString> lines;
   size_t start = 0;
   for (size_t i = 0; i < text.size(); ++i) {

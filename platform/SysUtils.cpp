@@ -115,6 +115,10 @@ AnsiString ReplaceAll(std::string_view text, char from, char to) {
   return out;
 }
 
+std::string_view TextBeforeNul(std::string_view text) {
+  return text.substr(0, text.find('\0'));
+}
+
 std::string FileSystemName(const AnsiString& path) {
   return AnsiToUtf8(path);
 }

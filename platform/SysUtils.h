@@ -62,6 +62,8 @@ AnsiString IntToHex(uint32_t value, int digits);
 // Removes characters of code 32 or below from both ends.
 AnsiString Trim(std::string_view text);
 AnsiString ReplaceAll(std::string_view text, char from, char to);
+// The text up to its first NUL: the platform's texts ended there, whatever a buffer held after it.
+std::string_view TextBeforeNul(std::string_view text);
 
 // The path separator of the file system.
 constexpr char PathDelim = '/';

@@ -6,6 +6,14 @@
 
 namespace {
 
+// A line of the publication file is meant to stay shorter than 4096 characters. The boxes take no more than that of a
+// longer one: the memo's word wrap would take a minute over a megabyte without a blank.
+constexpr size_t ReadableLineLength = 4095;
+
+AnsiString ReadableLine(const AnsiString& line) {
+  return line.substr(0, ReadableLineLength);
+}
+
 // A value keeps its own line in the publication file: a pasted line break becomes a blank, then the ends are trimmed.
 AnsiString OneLineValue(const AnsiString& text) {
   return Trim(ReplaceAll(ReplaceAll(text, '\r', ' '), '\n', ' '));
@@ -51,8 +59,8 @@ AnsiString TForm1::ReportPath() const {
 }
 
 void TForm1::EnterTexto() {
-  edTit->SetText(Publication().Title());
-  Memo2->SetText(Publication().Description());
+  edTit->SetText(ReadableLine(Publication().Title()));
+  Memo2->SetText(ReadableLine(Publication().Description()));
 }
 
 void TForm1::EnterRelator() {

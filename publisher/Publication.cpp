@@ -14,6 +14,10 @@ constexpr const char* kInitialLines[] = {
 
 }  // namespace
 
+AnsiString PublicationValue(std::string_view text) {
+  return ReplaceAll(ReplaceAll(TextBeforeNul(text), '\r', ' '), '\n', ' ');
+}
+
 void TPublication::Reset() {
   lines_.Clear();
   for (const char* line : kInitialLines) lines_.Add(line);

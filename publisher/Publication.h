@@ -23,11 +23,15 @@ enum PublicationLine {
   ReservedLine15 = 15,
 };
 
+// What a line of the file keeps of a value: the text before any NUL, each CR and LF a blank. A line break inside a
+// value would split its line on the next load, and a NUL would end the whole file there.
+AnsiString PublicationValue(std::string_view text);
+
 // Slot 0 is the main picture, slots 1 to 4 the banners; their lines follow one another from MainPictureLine.
 constexpr int PictureSlots = 5;
 
 // A view of the lines, not a copy: every read and write goes to the list it was made over. A line that the list lacks
-// raises "List index out of bounds (%d)", as the list itself does.
+// raises "List index out of bounds (%d)", as the list itself does. Every value set is kept as PublicationValue.
 class TPublication {
  public:
   explicit TPublication(TStrings& lines) : lines_(lines) {}
@@ -39,14 +43,14 @@ class TPublication {
 
   int Count() const { return lines_.Count(); }
   AnsiString Line(PublicationLine line) const { return lines_.Get(line); }
-  void SetLine(PublicationLine line, const AnsiString& text) { lines_.Put(line, text); }
+  void SetLine(PublicationLine line, const AnsiString& text) { Put(line, text); }
 
   AnsiString Title() const { return Line(TitleLine); }
   void SetTitle(const AnsiString& title) { SetLine(TitleLine, title); }
   AnsiString Description() const { return Line(DescriptionLine); }
   void SetDescription(const AnsiString& text) { SetLine(DescriptionLine, text); }
   AnsiString Picture(int slot) const { return lines_.Get(MainPictureLine + slot); }
-  void SetPicture(int slot, const AnsiString& name) { lines_.Put(MainPictureLine + slot, name); }
+  void SetPicture(int slot, const AnsiString& name) { Put(MainPictureLine + slot, name); }
   AnsiString ZipName() const { return Line(ZipLine); }
   void SetZipName(const AnsiString& name) { SetLine(ZipLine, name); }
 
@@ -59,5 +63,7 @@ class TPublication {
   void Save(const AnsiString& path) const { lines_.SaveToFile(path); }
 
  private:
+  void Put(int index, const AnsiString& text) { lines_.Put(index, PublicationValue(text)); }
+
   TStrings& lines_;
 };

@@ -35,7 +35,8 @@ bool MouseEvents::eventFilter(QObject* watched, QEvent* event) {
     case QEvent::MouseButtonDblClick: {
       auto* e = static_cast<QMouseEvent*>(event);
       const QPoint p = e->position().toPoint();
-      if (e->button() == Qt::LeftButton) leftDown_ = true;
+      // The second press of a double click is a press but starts no click: its release clicks nothing.
+      if (e->button() == Qt::LeftButton) leftDown_ = event->type() == QEvent::MouseButtonPress;
       RunGuarded(
           [&] { control_->MouseDown(ButtonOf(e->button()), ShiftOf(e->modifiers(), e->buttons()), p.x(), p.y()); });
       return true;

@@ -13,7 +13,7 @@ struct ControlImpl {
 };
 
 // Mouse press and release for every button; a click for the left button only, released over the control, before
-// the release event.
+// the release event. A double click is one click: its second press and release give no other.
 class MouseEvents : public QObject {
  public:
   MouseEvents(TControl* control, QWidget* widget);

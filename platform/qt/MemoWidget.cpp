@@ -1,9 +1,11 @@
 #include "MemoWidget.h"
 
+#include <QMimeData>
 #include <QTextBlock>
 #include <QTextDocument>
 
 #include "../Memo.h"
+#include "BoxInput.h"
 #include "KeyPress.h"
 
 MemoWidget::MemoWidget(TMemo* memo) : memo_(memo) {
@@ -39,5 +41,33 @@ void MemoWidget::keyPressEvent(QKeyEvent* e) {
     insertPlainText("\n");
     return;
   }
+  if (const auto typed = WithTypedText(*e, BeforeNul)) {
+    QPlainTextEdit::keyPressEvent(typed.get());
+    e->setAccepted(typed->isAccepted());
+    return;
+  }
   QPlainTextEdit::keyPressEvent(e);
+}
+
+void MemoWidget::inputMethodEvent(QInputMethodEvent* e) {
+  if (const auto committed = WithCommittedText(*e, BeforeNul)) {
+    QPlainTextEdit::inputMethodEvent(committed.get());
+    e->setAccepted(committed->isAccepted());
+    return;
+  }
+  QPlainTextEdit::inputMethodEvent(e);
+}
+
+// Every paste and drop comes through here.
+void MemoWidget::insertFromMimeData(const QMimeData* source) {
+  const QString text = source->text();
+  const QString taken = BeforeNul(text);
+  if (taken.size() == text.size()) return QPlainTextEdit::insertFromMimeData(source);
+  if (taken.isEmpty()) {
+    textCursor().removeSelectedText();  // an empty paste still replaces the selection, as a one-line box's does
+    return;
+  }
+  QMimeData data;
+  data.setText(taken);
+  QPlainTextEdit::insertFromMimeData(&data);
 }

@@ -1,6 +1,7 @@
 #pragma once
 // The memo's widget: a change of text fires OnChange, a key reaches OnKeyPress before the box acts on it, and Enter
-// always breaks the paragraph.
+// always breaks the paragraph. Text that comes in from outside (a paste, a drop, an input method, a key's text) is
+// taken up to its NUL, as the platform's memo took it.
 #include <QPlainTextEdit>
 
 class TMemo;
@@ -16,6 +17,8 @@ class MemoWidget : public QPlainTextEdit {
 
  protected:
   void keyPressEvent(QKeyEvent* e) override;
+  void inputMethodEvent(QInputMethodEvent* e) override;
+  void insertFromMimeData(const QMimeData* source) override;
 
  private:
   TMemo* memo_;

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QCloseEvent>
 #include <QFontInfo>
 #include <QListWidget>
 #include <QTest>
@@ -181,6 +182,31 @@ TEST(Image, ClickOnlyForTheLeftButtonAndBeforeTheRelease) {
   EXPECT_EQ(events, "dLuL");
 }
 
+// The system sends a double click's second press as a double click: it presses, and its release clicks nothing.
+TEST(Image, ADoubleClickIsOneClickOnPicturesAndLabels) {
+  Window w;
+  w.FinishLayout();
+  auto* image = w.Make<TImage>(w.book->Page(0), "image");
+  image->SetBounds(10, 10, 50, 20);
+  auto* label = w.Make<TLabel>(w.book->Page(0), "label");
+  label->SetBounds(10, 40, 50, 20);
+  label->SetCaption("anterior");
+  w.Show();
+  QWidget* window = w.Impl().widget;
+  for (TControl* control : std::initializer_list<TControl*>{image, label}) {
+    std::string events;
+    control->OnMouseDown = [&](TObject*, TMouseButton, TShiftState, int, int) { events += "d"; };
+    control->OnMouseUp = [&](TObject*, TMouseButton, TShiftState, int, int) { events += "u"; };
+    control->OnClick = [&](TObject*) { events += "c"; };
+    const QPoint at = control->Impl().widget->mapTo(window, QPoint(5, 5));
+    QTest::mouseDClick(window->windowHandle(), Qt::LeftButton, {}, at);
+    EXPECT_EQ(events, "dcudu") << control->Name();
+    events.clear();
+    QTest::mouseClick(window->windowHandle(), Qt::LeftButton, {}, at);  // the next click is a click again
+    EXPECT_EQ(events, "dcu") << control->Name();
+  }
+}
+
 TEST(Guard, AnEscapedErrorIsShownAndTheWindowGoesOn) {
   Window w;
   w.FinishLayout();
@@ -220,6 +246,39 @@ TEST(Application, TakesItsTitleFromTheProgramFileAndLeavesTheRunningApplicationI
     EXPECT_EQ(QApplication::applicationName(), "platform_tests");
   }
   QApplication::setApplicationName(before);
+}
+
+namespace {
+
+// As the window system hands over a close request (the task bar, a window manager's close).
+void RequestClose(TForm& form) {
+  QCloseEvent close;
+  QCoreApplication::sendEvent(form.Impl().widget->windowHandle(), &close);
+}
+
+}  // namespace
+
+TEST(Form, ACloseRequestEndsTheProgramFromTheMainWindowAndHidesAnyOther) {
+  {
+    Window alone;  // no application: the window is only hidden
+    alone.Show();
+    RequestClose(alone);
+    EXPECT_FALSE(alone.Visible());
+  }
+  int argc = 0;
+  TApplication app(argc, nullptr);
+  auto* main = app.CreateForm<Window>();
+  Window other;
+  main->Show();
+  other.Show();
+  RequestClose(other);
+  EXPECT_FALSE(other.Visible());
+  EXPECT_FALSE(app.Terminated());
+  RequestClose(*main);
+  EXPECT_TRUE(app.Terminated());
+  EXPECT_TRUE(main->Visible());  // it stays until the program ends
+  RequestClose(*main);           // as the ending program closes its windows
+  EXPECT_FALSE(main->Visible());
 }
 
 TEST(Gauge, KeepsItsProgressWithinItsRange) {

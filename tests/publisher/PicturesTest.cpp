@@ -70,11 +70,8 @@ class PicturesTest : public ChosenGameTest {
   void ClickEntry(TFileListBox* list, const AnsiString& name) {
     QTest::mouseClick(Widget(list)->viewport(), Qt::LeftButton, {}, EntryAt(list, name));
   }
-  // As the system delivers a double click: press, release, then a second press as the double click.
   void DoubleClickEntry(TFileListBox* list, const AnsiString& name) {
-    QWidget* viewport = Widget(list)->viewport();
-    QWidget* window = viewport->window();
-    QTest::mouseDClick(window->windowHandle(), Qt::LeftButton, {}, viewport->mapTo(window, EntryAt(list, name)));
+    DoubleClickAt(Widget(list)->viewport(), EntryAt(list, name));
   }
 };
 

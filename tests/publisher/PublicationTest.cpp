@@ -75,3 +75,30 @@ TEST(PublicationTest, AValueTheListLacksRaisesTheListError) {
     EXPECT_EQ(lines.Count(), 1) << v.name;  // a write never adds the line it lacks
   }
 }
+
+TEST(PublicationTest, NoValueBringsALineBreakOrANulIntoTheFile) {
+  using namespace std::string_view_literals;
+  const struct {
+    const char* name;
+    std::string_view value;
+    const char* kept;
+  } cases[] = {
+      {"CR LF", "um\r\ndois"sv, "um  dois"},     {"lone CR", "um\rdois"sv, "um dois"},
+      {"lone LF", "um\ndois"sv, "um dois"},      {"NUL at the start", "\0um"sv, ""},
+      {"NUL in the middle", "um\0dois"sv, "um"}, {"NUL at the end", "um\0"sv, "um"},
+  };
+  const TempDir dir;
+  for (const NamedValue& v : kValues) {
+    for (const auto& c : cases) {
+      TStringList lines;
+      TPublication publication(lines);
+      publication.Reset();
+      std::vector<AnsiString> expected = SavedLines(dir, publication);
+
+      v.write(publication, AnsiString(c.value));
+      expected[v.line] = c.kept;
+      EXPECT_EQ(v.read(publication), c.kept) << v.name << ", " << c.name;
+      EXPECT_EQ(SavedLines(dir, publication), expected) << v.name << ", " << c.name;  // 16 lines, as a load reads them
+    }
+  }
+}

@@ -30,6 +30,11 @@ void PublisherTest::ClickOn(TControl* control, bool left) {
   QTest::mouseClick(control->Impl().widget, left ? Qt::LeftButton : Qt::RightButton, {}, QPoint(3, 3));
 }
 
+void PublisherTest::DoubleClickAt(QWidget* widget, QPoint at) {
+  QWidget* window = widget->window();
+  QTest::mouseDClick(window->windowHandle(), Qt::LeftButton, {}, widget->mapTo(window, at));
+}
+
 void PublisherTest::ChooseGame(int index) {
   auto* list = static_cast<QListWidget*>(form->Games->Impl().widget.data());
   const QRect r = list->visualItemRect(list->item(index));

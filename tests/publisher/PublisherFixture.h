@@ -2,6 +2,7 @@
 // A window over a product folder made by the test, driven through its controls as a user would.
 #include <gtest/gtest.h>
 
+#include <QPoint>
 #include <QString>
 #include <memory>
 
@@ -18,6 +19,10 @@ class PublisherTest : public ::testing::Test {
   void MakeGame(const std::string& name);
   // The user's click on a control, through the toolkit, so the default exception handling applies.
   void ClickOn(TControl* control, bool left = true);
+  // As the system delivers a double click, through the window: press, release, then a second press that comes as the
+  // double click, and its release.
+  void DoubleClickAt(QWidget* widget, QPoint at);
+  void DoubleClickOn(TControl* control) { DoubleClickAt(control->Impl().widget, QPoint(3, 3)); }
   // Chooses entry index of the game list with a click.
   void ChooseGame(int index);
   void ChooseGame(const std::string& name);

@@ -89,6 +89,50 @@ TEST_F(TextsTest, EnteringThePageShowsTheStoredValuesAgain) {
   EXPECT_EQ(form->edTit->Text(), "");
 }
 
+TEST_F(TextsTest, TheBoxesTakeAtMostTheFirst4095CharactersOfALine) {
+  // No blank anywhere, so the memo's word wrap has to break inside one run; letters that change with the position show
+  // where a cut fell.
+  auto unbroken = [](size_t length) {
+    std::string text(length, ' ');
+    for (size_t i = 0; i < length; ++i) text[i] = static_cast<char>('a' + i % 26);
+    return text;
+  };
+  const struct {
+    const char* name;
+    PublicationLine line;
+    size_t length;
+    size_t shown;
+  } cases[] = {
+      {"a title of 4095", TitleLine, 4095, 4095},
+      {"a title of 4096", TitleLine, 4096, 4095},
+      {"a description of 4095", DescriptionLine, 4095, 4095},
+      {"a description of 4096", DescriptionLine, 4096, 4095},
+      {"a description of 64 KiB", DescriptionLine, 64 * 1024, 4095},
+  };
+  for (const auto& c : cases) {
+    const std::string text = unbroken(c.length);
+    TStringList lines;
+    TPublication written(lines);
+    written.Reset();
+    written.SetLine(c.line, text);
+    written.Save(product / "Alfa/Alfa.pub");
+    ChooseGame("Alfa");
+    const std::string file = Pub();
+
+    GoTo(PageTexto);
+    TControl* box = c.line == TitleLine ? static_cast<TControl*>(form->edTit) : form->Memo2;
+    const AnsiString shown = c.line == TitleLine ? form->edTit->Text() : form->Memo2->Text();
+    ASSERT_EQ(shown.size(), c.shown) << c.name;
+    EXPECT_EQ(shown, text.substr(0, c.shown)) << c.name;
+    EXPECT_TRUE(form->Publication().Line(c.line) == text) << c.name;  // entering the page cuts only what the box shows
+    EXPECT_TRUE(Pub() == file) << c.name;
+
+    // Enter stores what the box shows.
+    PressKey(box, Qt::Key_Return);
+    EXPECT_EQ(form->Publication().Line(c.line), text.substr(0, c.shown)) << c.name;
+  }
+}
+
 TEST_F(TextsTest, TheReportIsWrittenExactlyAsTyped) {
   std::string high = "x\xA0y\xA0\xA0\r\n";
   for (int c = 0x80; c <= 0xFF; ++c) high += static_cast<char>(c);

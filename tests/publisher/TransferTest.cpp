@@ -1,11 +1,13 @@
 // The window while a request runs: it keeps painting, drops what the user does meanwhile, still closes, and the run
 // keeps to the game it started with; a file that shrinks while it is sent fails at once.
+#include <QCloseEvent>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <chrono>
 #include <filesystem>
 
 #include "Application.h"
+#include "Online.h"
 #include "PublishingFixture.h"
 
 using standin::Reply;
@@ -120,6 +122,69 @@ TEST_F(TransferTest, ALeftClickOnTheCloseButtonStopsARequestAtOnceAndEndsTheProg
   EXPECT_TRUE(MessageBoxRecorder::Take().empty());
   EXPECT_FALSE(form->G1->Visible());
   EXPECT_EQ(form->Led->Brush().Color, clMaroon);
+}
+
+// A close request from the system (the task bar, a window manager) does there what the close button's click does.
+TEST_F(TransferTest, ACloseRequestFromTheSystemStopsARequestOrACopyAtOnceAndEndsTheProgram) {
+  const std::string picture = Game("capa.jpg");
+  std::filesystem::resize_file(picture, 128u << 20);  // a copy still under way when the window next paints
+  const auto entries = [&] {
+    const std::filesystem::directory_iterator folder(product / "Quest");
+    return std::distance(begin(folder), end(folder));
+  };
+  const auto entriesBefore = entries();
+  const auto copyUnderWay = [&] {
+    const std::string copy = Game("Quest0.jpg");
+    return entries() > entriesBefore &&
+           (!std::filesystem::exists(copy) || std::filesystem::file_size(copy) < std::filesystem::file_size(picture));
+  };
+  SetOnlineProbe([] { return true; });
+  const struct {
+    const char* name;
+    const char* stalls;  // the script whose reply stalls
+    std::function<bool()> underWay;
+    std::function<void()> start;
+    size_t requests;
+    bool copies;  // the close comes during a copy
+  } cases[] = {
+      // Runs first: the later ones leave a finished copy behind.
+      {"the copy of a picture", nullptr, copyUnderWay, [&] { Publish(); }, 0, true},
+      {"the presentation data", "putddj.php", [&] { return DataRequestWaits(); }, [&] { Publish(); }, 1, false},
+      {"a sign-in", "pubLog.php", [&] { return service->RequestCount() == 1; },
+       [&] {
+         form->Abok1->SetPageIndex(PageLogin);
+         ClickOn(form->btLogin);
+       },
+       1, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    int argc = 0;
+    TApplication app(argc, nullptr);
+    service->ClearRequests();
+    if (c.stalls) service->QueueReply(c.stalls, Reply::Stalling(3000ms, "Ok"));
+    bool requested = false;
+    WhilePending duringTheRun([&] {
+      if (requested || !c.underWay()) return;
+      requested = true;
+      QCoreApplication::postEvent(form->Impl().widget->windowHandle(), new QCloseEvent);
+    });
+    const auto start = std::chrono::steady_clock::now();
+    c.start();
+    const auto took = std::chrono::steady_clock::now() - start;
+
+    EXPECT_TRUE(requested);
+    EXPECT_TRUE(app.Terminated());
+    EXPECT_LT(took, 2000ms);  // a stalled reply would have taken three seconds
+    EXPECT_EQ(service->RequestCount(), c.requests);
+    EXPECT_TRUE(MessageBoxRecorder::Take().empty());
+    EXPECT_EQ(form->Led->Brush().Color, clMaroon);
+    if (c.copies) {
+      EXPECT_FALSE(std::filesystem::exists(Game("Quest0.jpg")));  // the copy went no further
+      EXPECT_EQ(entries(), entriesBefore);
+    }
+  }
+  SetOnlineProbe(nullptr);
 }
 
 TEST_F(TransferTest, TheRunKeepsToTheGameItStartedWith) {
