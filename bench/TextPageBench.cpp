@@ -1,5 +1,6 @@
 // Entering the pages that show the title, the description and the report when one of them is very long: the time
-// from the page change to the window painted, as the author waits for it.
+// from the page change to the window painted, as the author waits for it. Then the same long report pasted into the
+// empty report box, and one key typed at the end of it.
 //
 //   text_page_bench [--rounds N] [--sizes KiB,KiB,...]
 //
@@ -17,8 +18,14 @@
 #include <string>
 #include <vector>
 
+#include <QApplication>
+#include <QClipboard>
+#include <QKeyEvent>
+#include <QPlainTextEdit>
+
 #include "Application.h"
 #include "Unit1pub.h"
+#include "qt/ControlImpl.h"
 
 namespace {
 
@@ -32,11 +39,14 @@ void WriteFile(const std::filesystem::path& path, const std::string& bytes) {
   std::ofstream(path, std::ios::binary) << bytes;
 }
 
+enum class Timed { Entering, Pasting, Typing };
+
 struct Case {
   const char* name;
   int page;
   int line;    // the publication file's line that holds the long value, or -1 for the report file
   bool words;  // words and blanks instead of one unbroken run
+  Timed timed = Timed::Entering;
 };
 
 constexpr Case kCases[] = {
@@ -47,7 +57,23 @@ constexpr Case kCases[] = {
     {"title, preview", PageDefs, TitleLine, false},
     {"report, Relator", PageRelator, -1, false},
     {"report in words, Relator", PageRelator, -1, true},
+    {"report pasted, Relator", PageRelator, -1, false, Timed::Pasting},
+    {"report in words pasted", PageRelator, -1, true, Timed::Pasting},
+    {"key typed after report", PageRelator, -1, false, Timed::Typing},
+    {"key typed after words", PageRelator, -1, true, Timed::Typing},
 };
+
+// What the author does on the entered page, the report box holding the file's report.
+void Act(QPlainTextEdit* memo, Timed timed) {
+  if (timed == Timed::Pasting) {
+    memo->paste();
+  } else {
+    memo->moveCursor(QTextCursor::End);
+    QKeyEvent press(QEvent::KeyPress, Qt::Key_A, Qt::NoModifier, "a");
+    QApplication::sendEvent(memo, &press);
+  }
+  ProcessPendingMessages();
+}
 
 // A new game's file with one line replaced.
 std::string PublicationText(int longLine, const std::string& text) {
@@ -92,6 +118,7 @@ int main(int argc, char** argv) {
   ExeDir = product.string() + "/";
   form.Show();
   ProcessPendingMessages();
+  auto* reportBox = static_cast<QPlainTextEdit*>(form.Memo3->Impl().widget.data());
 
   bool allOk = true;
   std::printf("%-30s %6s %10s %10s %8s\n", "long value, page", "KiB", "median s", "max s", "goal");
@@ -102,7 +129,9 @@ int main(int argc, char** argv) {
     for (const Case& c : kCases) {
       const std::string& text = c.words ? words : run;
       WriteFile(product / "Alfa/Alfa.pub", PublicationText(c.line, c.line < 0 ? "" : text));
-      WriteFile(product / "Alfa/Alfa.rel", c.line < 0 ? text : "");
+      const bool pasting = c.timed == Timed::Pasting;
+      WriteFile(product / "Alfa/Alfa.rel", c.line < 0 && !pasting ? text : "");
+      if (pasting) QApplication::clipboard()->setText(QString::fromLatin1(text));
       form.Games->Items().Clear();
       form.Games->Items().Add("Alfa");
       form.Games->SetItemIndex(0);
@@ -113,9 +142,13 @@ int main(int argc, char** argv) {
       for (int r = 0; r < (hasGoal ? rounds : 1); ++r) {
         form.Abok1->SetPageIndex(PageAdvents);
         ProcessPendingMessages();
-        const double start = Now();
+        double start = Now();
         form.Abok1->SetPageIndex(c.page);
         ProcessPendingMessages();
+        if (c.timed != Timed::Entering) {
+          start = Now();
+          Act(reportBox, c.timed);
+        }
         times.push_back(Now() - start);
       }
       std::sort(times.begin(), times.end());

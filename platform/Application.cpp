@@ -1,5 +1,7 @@
 #include "Application.h"
 
+#include <csignal>
+
 #include "Busy.h"
 #include "SysUtils.h"
 #include "qt/ApplicationImpl.h"
@@ -21,6 +23,9 @@ AnsiString DefaultTitle() {
 
 TApplication::TApplication(int& argc, char** argv)
     : impl_(std::make_unique<ApplicationImpl>(argc, argv, DefaultTitle())) {
+  // A file-size limit (a quota, a memory stick's largest file) would end the program in the middle of a write; ignored,
+  // the write fails instead, and the save or copy reports it as any failed write.
+  std::signal(SIGXFSZ, SIG_IGN);
   Application = this;
 }
 

@@ -1,5 +1,7 @@
 #include "Descriptor.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 bool Descriptor::Close() {
@@ -10,4 +12,15 @@ bool Descriptor::Close() {
 void Descriptor::Reset(int fd) {
   if (fd_ >= 0) ::close(fd_);
   fd_ = fd;
+}
+
+Descriptor OpenRegularFile(const std::string& fileSystemName, int flags, unsigned mode) {
+  // Without blocking, the open of a named pipe returns at once instead of waiting for the other end.
+  Descriptor fd(::open(fileSystemName.c_str(), flags | O_NONBLOCK | O_CLOEXEC, static_cast<mode_t>(mode)));
+  struct stat info;
+  if (!fd.Valid() || ::fstat(fd.Get(), &info) != 0 || !S_ISREG(info.st_mode)) return Descriptor();
+  // Reads and writes of the file then wait as usual.
+  const int status = ::fcntl(fd.Get(), F_GETFL);
+  if (status < 0 || ::fcntl(fd.Get(), F_SETFL, status & ~O_NONBLOCK) != 0) return Descriptor();
+  return fd;
 }

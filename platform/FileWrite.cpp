@@ -57,30 +57,32 @@ bool WriteAll(int fd, const char* bytes, size_t size) {
   return true;
 }
 
-mode_t NewFileMode() {
+// The permission bits of a new file: those asked for, less what the user's file-creation mask takes away.
+mode_t NewFileMode(mode_t asked) {
   const mode_t mask = ::umask(0);
   ::umask(mask);
-  return 0666 & ~mask;
+  return asked & ~mask;
 }
 
 // The new contents of one file while they are written. Commit puts them in place; without it the old file stays as
 // it was, unless the bytes had to go straight into it.
 class FileReplacement {
  public:
-  // False when a direct write would fail.
-  bool Open(const std::string& path) {
+  // False when a direct write would fail, or the target is not a regular file. A new file gets the permission bits
+  // asked for (less the user's file-creation mask); an existing one keeps its own.
+  bool Open(const std::string& path, mode_t newFileMode = 0666) {
     target_ = WriteTarget(path);
     struct stat old;
     const bool exists = ::stat(target_.c_str(), &old) == 0;
     if (exists) {
-      if (S_ISDIR(old.st_mode)) return false;
+      if (!S_ISREG(old.st_mode)) return false;
       // Whatever forbids a direct write forbids this one: permissions, a read-only file system, a busy program file.
       if (!Descriptor(::open(target_.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC)).Valid()) return false;
     }
     // A rename would part the file from its other names and, for someone else's file, make it ours.
-    const bool renameKeepsTheFile = !exists || (S_ISREG(old.st_mode) && old.st_nlink == 1);
-    if (renameKeepsTheFile && OpenTemporary(exists ? &old : nullptr)) return true;
-    fd_.Reset(::open(target_.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666));
+    const bool renameKeepsTheFile = !exists || old.st_nlink == 1;
+    if (renameKeepsTheFile && OpenTemporary(exists ? &old : nullptr, newFileMode)) return true;
+    fd_ = OpenRegularFile(target_, O_WRONLY | O_CREAT | O_TRUNC, newFileMode);
     return fd_.Valid();
   }
 
@@ -100,7 +102,7 @@ class FileReplacement {
   }
 
  private:
-  bool OpenTemporary(const struct stat* old) {
+  bool OpenTemporary(const struct stat* old, mode_t newFileMode) {
     std::string temp = target_ + ".XXXXXX";
     const int fd = ::mkstemp(temp.data());
     if (fd < 0) return false;
@@ -114,7 +116,7 @@ class FileReplacement {
       temp_.clear();
       return false;
     }
-    ::fchmod(fd, old ? old->st_mode & 07777 : NewFileMode());
+    ::fchmod(fd, old ? old->st_mode & 07777 : NewFileMode(newFileMode));
     return true;
   }
 
@@ -179,12 +181,14 @@ void WriteFileBytes(const AnsiString& path, std::string_view bytes) {
 
 void CopyFileOverwrite(const AnsiString& from, const AnsiString& to) {
   const TBusyWindow busy;
-  const Descriptor in(::open(FileSystemName(from).c_str(), O_RDONLY | O_CLOEXEC));
+  const Descriptor in = OpenRegularFile(FileSystemName(from));
   struct stat source, target;
-  if (!in.Valid() || ::fstat(in.Get(), &source) != 0 || !S_ISREG(source.st_mode)) RaiseCopyFileError(from, to);
+  if (!in.Valid() || ::fstat(in.Get(), &source) != 0) RaiseCopyFileError(from, to);
   if (::stat(FileSystemName(to).c_str(), &target) == 0 && target.st_dev == source.st_dev &&
       target.st_ino == source.st_ino)
     return;  // two names of one file
   FileReplacement file;
-  if (!file.Open(FileSystemName(to)) || !CopyBytes(in.Get(), file.Fd()) || !file.Commit()) RaiseCopyFileError(from, to);
+  // A new copy is no more open to others than its source; the set-id bits stay with the source.
+  if (!file.Open(FileSystemName(to), source.st_mode & 0777) || !CopyBytes(in.Get(), file.Fd()) || !file.Commit())
+    RaiseCopyFileError(from, to);
 }

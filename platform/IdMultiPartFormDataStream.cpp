@@ -1,6 +1,5 @@
 #include "IdMultiPartFormDataStream.h"
 
-#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -31,11 +30,9 @@ void TIdMultiPartFormDataStream::AddFormField(const AnsiString& fieldName, const
 
 void TIdMultiPartFormDataStream::AddFile(const AnsiString& fieldName, const AnsiString& filePath,
                                          const AnsiString& contentType) {
-  Descriptor fd(::open(FileSystemName(filePath).c_str(), O_RDONLY | O_CLOEXEC));
+  // Only a regular file: a folder has no bytes to send, and a named pipe would hold the request for good.
+  Descriptor fd = OpenRegularFile(FileSystemName(filePath));
   if (!fd.Valid()) RaiseOpenFileError(filePath);
-  // A folder opens for reading here but has no bytes to send.
-  struct stat st;
-  if (::fstat(fd.Get(), &st) != 0 || !S_ISREG(st.st_mode)) RaiseOpenFileError(filePath);
   auto file = std::make_unique<OpenFile>(std::move(fd));
   Part part;
   part.FieldName = fieldName;

@@ -49,7 +49,7 @@ void TMemo::SetText(std::string_view text) {
       plain += text[i];
     }
   }
-  Widget(*this)->setPlainText(FromAnsi(plain));
+  Widget(*this)->SetParagraphs(FromAnsi(plain));
 }
 
 int TMemo::ParagraphCount() const {

@@ -1,6 +1,5 @@
 #include "PictureFile.h"
 
-#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -103,7 +102,7 @@ bool IsPlainBmp24(const BmpHeader& h) {
 // The file open for reading; closed with its owner.
 class ReadOnlyFile {
  public:
-  explicit ReadOnlyFile(const AnsiString& path) : fd_(::open(FileSystemName(path).c_str(), O_RDONLY | O_CLOEXEC)) {
+  explicit ReadOnlyFile(const AnsiString& path) : fd_(OpenRegularFile(FileSystemName(path))) {
     if (!fd_.Valid()) RaiseOpenFileError(path);
   }
 

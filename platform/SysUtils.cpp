@@ -1,6 +1,5 @@
 #include "SysUtils.h"
 
-#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -132,7 +131,15 @@ bool AnsiFileName(std::string_view fileSystemName, AnsiString& name) {
 }
 
 FILE* OpenFileStream(const AnsiString& path, const char* mode) {
-  return std::fopen(FileSystemName(path).c_str(), mode);
+  const std::string_view how(mode);
+  if (!how.starts_with('r') || how.find('+') != std::string_view::npos)
+    return std::fopen(FileSystemName(path).c_str(), mode);
+  // A stream that only reads takes what every other read takes: a regular file.
+  Descriptor fd = OpenRegularFile(FileSystemName(path));
+  if (!fd.Valid()) return nullptr;
+  FILE* stream = ::fdopen(fd.Get(), mode);
+  if (stream) fd.Release();
+  return stream;
 }
 
 bool FileExists(const AnsiString& path) {
@@ -158,7 +165,7 @@ AnsiString ApplicationExeName() {
 }
 
 std::string ReadFileBytes(const AnsiString& path) {
-  const Descriptor fd(::open(FileSystemName(path).c_str(), O_RDONLY | O_CLOEXEC));
+  const Descriptor fd = OpenRegularFile(FileSystemName(path));
   if (!fd.Valid()) RaiseOpenFileError(path);
   std::string bytes;
   // Room for the whole file at once: growing by doubling would copy a large picture file over and over and hold up

@@ -75,23 +75,27 @@ std::string FileSystemName(const AnsiString& path);
 // character outside Windows-1252) or that holds a CR, LF or NUL, which would split a line of a list or a file.
 bool AnsiFileName(std::string_view fileSystemName, AnsiString& name);
 
-// Opens a file as a C stream in the given stdio mode; nullptr when it cannot be opened.
+// Opens a file as a C stream in the given stdio mode; nullptr when it cannot be opened. A stream that only reads opens
+// only a regular file, as ReadFileBytes does.
 FILE* OpenFileStream(const AnsiString& path, const char* mode);
 bool FileExists(const AnsiString& path);  // a file, not a folder
 bool DirectoryExists(const AnsiString& path);
 AnsiString ExtractFilePath(const AnsiString& path);  // up to and including the last separator
 AnsiString ApplicationExeName();                     // full path of the running program
 
-// Reads a whole file; raises "Cannot open file %s" when it cannot.
+// Reads a whole regular file; raises "Cannot open file %s" when it cannot, and for a folder, a named pipe or a device,
+// which it never waits on.
 std::string ReadFileBytes(const AnsiString& path);
 // Writes a whole file where a direct write would: through a symbolic link to the file it names, and only where the
 // user may write it. The bytes go to a temporary file in the same folder renamed over the old one, so that a failed
 // write leaves the old file whole, unless that would change the file's owner or part it from its other names; then
-// they go straight into the file. The old file's permission bits stay. Raises "Cannot create file %s".
+// they go straight into the file. The old file's permission bits stay. Only a regular file is written: raises
+// "Cannot create file %s" for anything else and for a write that fails.
 void WriteFileBytes(const AnsiString& path, std::string_view bytes);
-// Copies a file over any file of the target's name the same way, streaming it in the kernel where it can and keeping
-// the window painted meanwhile; two names of one file leave it as it is. Raises "Cannot copy file %s to %s", or
-// EAbort when the program is told to end during the copy.
+// Copies a regular file over any file of the target's name the same way, streaming it in the kernel where it can and
+// keeping the window painted meanwhile; two names of one file leave it as it is. A new target takes the source's
+// permission bits (less the user's file-creation mask); an existing one keeps its own. Raises "Cannot copy file %s to
+// %s", also when either is not a regular file, or EAbort when the program is told to end during the copy.
 void CopyFileOverwrite(const AnsiString& from, const AnsiString& to);
 
 void Sleep(unsigned milliseconds);

@@ -1,11 +1,15 @@
-// Controls: the page container's change rules, list box clicks, picture mouse events and the exception guard.
+// Controls: the page container's change rules, list box clicks, picture mouse events, the memo's wrapping and the
+// exception guard.
 #include <gtest/gtest.h>
 
 #include <QApplication>
 #include <QCloseEvent>
 #include <QFontInfo>
 #include <QListWidget>
+#include <QPlainTextEdit>
 #include <QTest>
+#include <QTextBlock>
+#include <QTextLayout>
 #include <functional>
 
 #include "Application.h"
@@ -14,6 +18,7 @@
 #include "Image.h"
 #include "Label.h"
 #include "ListBox.h"
+#include "Memo.h"
 #include "Notebook.h"
 #include "TestSupport.h"
 #include "qt/ControlImpl.h"
@@ -310,4 +315,111 @@ TEST(Fonts, TheWindowsFontsResolveToInstalledFaces) {
   b.Canvas()->Font.Name = "Arial";
   b.Canvas()->Font.Height = 16;
   EXPECT_GT(b.Canvas()->TextWidth("selecionar"), 20);
+}
+
+namespace {
+
+struct MemoWindow : Window {
+  MemoWindow() {
+    FinishLayout();
+    memo = Make<TMemo>(book->Page(0), "memo");
+    memo->SetBounds(0, 0, 300, 200);
+    memo->SetWordWrap(true);
+    Show();
+    box = static_cast<QPlainTextEdit*>(memo->Impl().widget.data());
+  }
+  // The first screen line of the paragraph, as laid out for the memo's width.
+  QString FirstLine(int paragraph = 0) const {
+    const QTextBlock block = box->document()->findBlockByNumber(paragraph);
+    box->document()->documentLayout()->blockBoundingRect(block);  // lays the paragraph out
+    const QTextLine line = block.layout()->lineAt(0);
+    return block.text().mid(line.textStart(), line.textLength());
+  }
+  // Puts the cursor after the paragraph's first n characters.
+  void PlaceCursor(int paragraph, int n) {
+    QTextCursor c(box->document()->findBlockByNumber(paragraph));
+    c.movePosition(QTextCursor::Right, QTextCursor::MoveAnchor, n);
+    box->setTextCursor(c);
+  }
+  TMemo* memo;
+  QPlainTextEdit* box;
+};
+
+std::string Letters(size_t n, char c = 'x') {
+  return std::string(n, c);
+}
+
+}  // namespace
+
+TEST(Memo, WrapsAtBlanksUnlessARunWithoutOneIsFarLongerThanALine) {
+  MemoWindow w;
+  std::string words;
+  for (int i = 0; i < 40; ++i) words += "palavra" + std::to_string(i) + " ";
+  const struct {
+    const char* name;
+    std::string text;
+    const char* firstLine;  // or, when empty, where the first line may end: at a blank
+  } cases[] = {
+      {"words", words, ""},
+      {"words and a short run", words + Letters(4096), ""},
+      {"a run of 4096 after a word", "um " + Letters(4096), "um "},
+      {"a run of 4097 after a word", "um " + Letters(4097), nullptr},
+      {"runs joined by a no-break space", "um " + Letters(3000) + "\xA0" + Letters(3000), nullptr},
+      {"a long run in a later paragraph", words + "\r\n" + Letters(5000), nullptr},
+  };
+  for (const auto& c : cases) {
+    w.memo->SetText(c.text);
+    EXPECT_EQ(w.memo->Text(), c.text) << c.name;
+    const QString first = w.FirstLine();
+    if (!c.firstLine) {
+      // Broken anywhere: the first line is full, cut inside a word or the run.
+      EXPECT_FALSE(first.endsWith(u' ')) << c.name << ": " << first.toStdString();
+    } else if (*c.firstLine) {
+      EXPECT_EQ(first, QString::fromLatin1(c.firstLine)) << c.name;
+    } else {
+      EXPECT_TRUE(first.endsWith(u' ')) << c.name << ": " << first.toStdString();
+      EXPECT_GT(first.size(), 10) << c.name;
+    }
+  }
+}
+
+TEST(Memo, EditsThatMakeOrEndALongRunChangeTheWrap) {
+  MemoWindow w;
+  const std::string half = Letters(3000);
+  w.memo->SetText("um " + half + "\r\n" + half + " fim");
+  EXPECT_EQ(w.FirstLine(), "um ");
+
+  // Deleting the line break joins two runs into one of 6000.
+  w.PlaceCursor(1, 0);
+  QTest::keyClick(w.box, Qt::Key_Backspace);
+  EXPECT_FALSE(w.FirstLine().endsWith(u' '));
+  EXPECT_EQ(w.memo->Text(), "um " + half + half + " fim");
+
+  // A blank typed in the middle leaves two runs of 3000.
+  w.PlaceCursor(0, 3 + 3000);
+  QTest::keyClick(w.box, Qt::Key_Space);
+  EXPECT_EQ(w.FirstLine(), "um ");
+
+  // Ending one long run leaves the other paragraph's.
+  w.memo->SetText(Letters(5000) + "\r\num " + Letters(5000));
+  w.PlaceCursor(0, 2500);
+  QTest::keyClick(w.box, Qt::Key_Space);
+  EXPECT_FALSE(w.FirstLine(1).endsWith(u' '));
+
+  // A long run pasted into a paragraph that held none makes one of 5004 with the word around it.
+  w.memo->SetText("um dois\r\num tr\xEAs");
+  w.PlaceCursor(1, 4);
+  w.box->insertPlainText(QString(5000, u'y'));
+  EXPECT_FALSE(w.FirstLine(1).endsWith(u' '));
+  EXPECT_EQ(w.memo->Text(), "um dois\r\num t" + Letters(5000, 'y') + "r\xEAs");
+
+  // Cut down to the bound, lines wrap at blanks again.
+  QTextCursor c = w.box->textCursor();
+  c.movePosition(QTextCursor::Left, QTextCursor::KeepAnchor, 5004 - 4097);
+  w.box->setTextCursor(c);
+  QTest::keyClick(w.box, Qt::Key_Backspace);
+  EXPECT_FALSE(w.FirstLine(1).endsWith(u' '));
+  QTest::keyClick(w.box, Qt::Key_Backspace);
+  EXPECT_EQ(w.FirstLine(1), "um ");
+  EXPECT_EQ(w.memo->Text(), "um dois\r\num t" + Letters(4096 - 4, 'y') + "r\xEAs");
 }

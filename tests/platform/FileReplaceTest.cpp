@@ -5,6 +5,9 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <sys/resource.h>
+
+#include <csignal>
 #include <filesystem>
 #include <functional>
 #include <random>
@@ -214,6 +217,80 @@ TEST(ReplacingAFile, ACopyStopsWhenTheProgramIsEnding) {
   TApplication app(argc, nullptr);
   app.Terminate();
   EXPECT_THROW(CopyFileOverwrite(dir / "meujogo.zip", dir / "Quest.zip"), EAbort);
+  EXPECT_EQ(ReadFile(dir / "Quest.zip"), "old");
+  EXPECT_EQ(EntryCount(dir.Path()), 2u);
+}
+
+// A copy made anew is as open to others as its source, no more; a copy over an existing file keeps that file's bits.
+TEST(ReplacingAFile, ANewCopyTakesTheSourcesPermissionBitsAndAnExistingOneKeepsItsOwn) {
+  const struct {
+    const char* name;
+    mode_t source;
+    mode_t existing;  // 0: no target yet
+    mode_t umask;
+    mode_t copy;
+  } cases[] = {
+      {"a private source", 0600, 0, 022, 0600},
+      {"a source only the group may read", 0640, 0, 022, 0640},
+      {"an executable source", 0755, 0, 022, 0755},
+      {"a source all may write, under the user's mask", 0666, 0, 022, 0644},
+      {"a set-user-id source", 04755, 0, 022, 0755},
+      {"a private source over an open target", 0600, 0644, 022, 0644},
+      {"an open source over a private target", 0644, 0600, 022, 0600},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    TempDir dir;
+    WriteFile(dir / "faixa3.gif", "GIF");
+    ASSERT_EQ(::chmod((dir / "faixa3.gif").c_str(), c.source), 0);
+    if (c.existing) {
+      WriteFile(dir / "Quest3.gif", "old");
+      ASSERT_EQ(::chmod((dir / "Quest3.gif").c_str(), c.existing), 0);
+    }
+    const mode_t before = ::umask(c.umask);
+    CopyFileOverwrite(dir / "faixa3.gif", dir / "Quest3.gif");
+    ::umask(before);
+    EXPECT_EQ(ReadFile(dir / "Quest3.gif"), "GIF");
+    EXPECT_EQ(Stat(dir / "Quest3.gif").st_mode & 07777, c.copy);
+  }
+}
+
+// The program's start-up makes a file-size limit a failed write: without it the limit's signal ends the program in
+// the middle of the copy and leaves its temporary file behind.
+TEST(ReplacingAFile, AfterTheProgramsStartUpAFileSizeLimitFailsTheCopyInsteadOfEndingTheProgram) {
+  TempDir dir;
+  WriteFile(dir / "meujogo.zip", std::string(64 * 1024, 'z'));
+  WriteFile(dir / "Quest.zip", "old");
+  int fds[2];
+  ASSERT_EQ(::pipe(fds), 0);
+  const pid_t pid = ::fork();
+  if (pid == 0) {
+    ::close(fds[0]);
+    std::signal(SIGXFSZ, SIG_DFL);  // as a program starts, whatever this test process did before
+    int argc = 0;
+    const TApplication app(argc, nullptr);
+    const rlimit limit{16 * 1024, 16 * 1024};
+    std::string out = "no limit";
+    if (::setrlimit(RLIMIT_FSIZE, &limit) == 0) {
+      out = "copied";
+      try {
+        CopyFileOverwrite(dir / "meujogo.zip", dir / "Quest.zip");
+      } catch (const std::exception& e) {
+        out = e.what();
+      }
+    }
+    if (::write(fds[1], out.data(), out.size()) < 0) ::_exit(1);
+    ::_exit(0);
+  }
+  ::close(fds[1]);
+  std::string out;
+  char buffer[512];
+  for (ssize_t n; (n = ::read(fds[0], buffer, sizeof buffer)) > 0;) out.append(buffer, n);
+  ::close(fds[0]);
+  int status = 0;
+  ::waitpid(pid, &status, 0);
+  ASSERT_TRUE(WIFEXITED(status)) << "ended by signal " << (WIFSIGNALED(status) ? WTERMSIG(status) : 0);
+  EXPECT_EQ(out, "Cannot copy file " + (dir / "meujogo.zip") + " to " + (dir / "Quest.zip"));
   EXPECT_EQ(ReadFile(dir / "Quest.zip"), "old");
   EXPECT_EQ(EntryCount(dir.Path()), 2u);
 }

@@ -1,12 +1,19 @@
 // Files: existence tests, whole reads, and the write that never leaves a file half written.
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cstdio>
 #include <filesystem>
+#include <functional>
+#include <memory>
 
 #include "FileCtrl.h"
+#include "GIFImage.h"
+#include "IdMultiPartFormDataStream.h"
+#include "JPEGImage.h"
+#include "PictureFile.h"
 #include "Strings.h"
 #include "TestSupport.h"
 
@@ -116,6 +123,76 @@ TEST(Files, AFolderWhereTheFileShouldBeCannotBeCreated) {
   TempDir dir;
   MakeDir(dir / "x.pub");
   EXPECT_THROW(WriteFileBytes(dir / "x.pub", "a"), EFCreateError);
+}
+
+// A named pipe or a device where a file should be would hold a read, copy or save until another program acted, or
+// forever; each is refused at once with the error of a file that cannot be opened, copied or created.
+TEST(Files, EveryReadCopyAndSaveTakesOnlyARegularFileAndNeverWaits) {
+  TempDir dir;
+  WriteFile(dir / "meujogo.zip", "ZIP");
+  const auto open = [](const std::string& p) { return "Cannot open file " + p; };
+  const struct {
+    const char* name;
+    const char* ext;
+    std::function<void(const std::string&)> run;
+    std::function<std::string(const std::string&)> error;
+  } operations[] = {
+      {"a whole read", "rel", [](const std::string& p) { ReadFileBytes(p); }, open},
+      {"a string list's load", "rel", [](const std::string& p) { TStringList().LoadFromFile(p); }, open},
+      {"a stream for reading", "png",
+       [](const std::string& p) {
+         if (FILE* f = OpenFileStream(p, "rb")) {
+           std::fclose(f);
+           return;
+         }
+         throw Exception("no stream");
+       },
+       [](const std::string&) { return std::string("no stream"); }},
+      {"a form's file part", "zip",
+       [](const std::string& p) { TIdMultiPartFormDataStream().AddFile("Img", p, "image/jpg"); }, open},
+      {"a BMP picture", "bmp", [](const std::string& p) { LoadGraphicFile(p); }, open},
+      {"an icon", "ico", [](const std::string& p) { LoadGraphicFile(p); }, open},
+      {"a JPEG picture", "jpg", [](const std::string& p) { TJPEGImage().LoadFromFile(p); }, open},
+      {"a GIF picture", "gif", [](const std::string& p) { TGIFImage().LoadFromFile(p); }, open},
+      {"a copy from it", "zip", [&](const std::string& p) { CopyFileOverwrite(p, dir / "Quest.zip"); },
+       [&](const std::string& p) { return "Cannot copy file " + p + " to " + (dir / "Quest.zip"); }},
+      {"a copy onto it", "zip", [&](const std::string& p) { CopyFileOverwrite(dir / "meujogo.zip", p); },
+       [&](const std::string& p) { return "Cannot copy file " + (dir / "meujogo.zip") + " to " + p; }},
+      {"a save onto it", "pub", [](const std::string& p) { WriteFileBytes(p, "new"); },
+       [](const std::string& p) { return "Cannot create file " + p; }},
+  };
+  enum class Kind { Pipe, ReadPipe, Device };
+  const struct {
+    const char* name;
+    Kind kind;
+  } kinds[] = {{"a named pipe", Kind::Pipe},
+               {"a named pipe that another program reads", Kind::ReadPipe},
+               {"a device", Kind::Device}};
+  int index = 0;
+  for (const auto& k : kinds) {
+    for (const auto& op : operations) {
+      SCOPED_TRACE(std::string(op.name) + " of " + k.name);
+      const std::string path = dir / ("special" + std::to_string(index++) + "." + op.ext);
+      std::unique_ptr<NamedPipe> pipe;
+      int reader = -1;
+      if (k.kind == Kind::Device) {
+        std::filesystem::create_symlink("/dev/null", path);
+      } else {
+        pipe = std::make_unique<NamedPipe>(path);
+        if (k.kind == Kind::ReadPipe) reader = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+      }
+      std::string outcome = "done";
+      try {
+        op.run(path);
+      } catch (const std::exception& e) {
+        outcome = e.what();
+      }
+      EXPECT_EQ(outcome, op.error(path));
+      if (pipe) EXPECT_FALSE(pipe->Released()) << "it waited on the pipe";
+      if (reader >= 0) ::close(reader);
+    }
+  }
+  EXPECT_FALSE(std::filesystem::exists(dir / "Quest.zip"));
 }
 
 TEST(Files, SubfoldersInCaseInsensitiveOrderWithoutHiddenOnes) {

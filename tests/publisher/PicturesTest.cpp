@@ -124,6 +124,31 @@ TEST_F(PicturesTest, PictureDisplayTriesEveryExtensionTextFoundInThePath) {
   }
 }
 
+// A named pipe that no program writes, under a picture's name, is shown as a file that cannot be opened, at once.
+TEST_F(PicturesTest, ANamedPipeUnderAPicturesNameIsNotWaitedOn) {
+  const struct {
+    const char* name;
+    const char* error;
+  } cases[] = {
+      {"cano.png", "Error Opening File "},
+      {"cano.jpg", nullptr},
+      {"cano.gif", nullptr},
+      {"cano.bmp", nullptr},
+  };
+  for (const auto& c : cases) {
+    const NamedPipe pipe(GameDir + c.name);
+    form->Img0->Picture().SetSize(1, 1);
+    try {
+      form->LoadPicture(c.name, form->Img0);
+      EXPECT_EQ(c.error, nullptr) << c.name;
+    } catch (const Exception& e) {
+      EXPECT_EQ(e.Message, c.error ? c.error + GameDir + c.name + "!" : "") << c.name;
+    }
+    EXPECT_EQ(Shown(form->Img0), 1) << c.name;
+    EXPECT_FALSE(pipe.Released()) << c.name << ": the display waited on the pipe";
+  }
+}
+
 TEST_F(PublisherTest, AnExtensionTextInTheGameFolderNameAppliesToEveryPicture) {
   MakeGame("Jogo.png");
   MakeGame("Jogo.gif");

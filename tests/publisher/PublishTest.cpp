@@ -1,4 +1,6 @@
 // The publish sequence: canonical copies, the four stages, where a run stops, and how the window looks after it.
+#include <sys/stat.h>
+
 #include <cstdio>
 #include <filesystem>
 #include <memory>
@@ -280,6 +282,72 @@ TEST_F(PublishTest, ACopyThatFailsStopsTheRunBeforeItsFileIsSentAndLeavesTheOlde
     for (int i = 0; i < 5; ++i) WriteFile(Game(kPictures[i]), "P" + std::to_string(i));
     SetSlots({"capa.jpg", "b1.png", "ban2.gif", "Quest3.jpg", "b4.jpeg"});
   }
+}
+
+// A named pipe that no program writes, where the run reads or copies a file, ends the run at once with the error of a
+// file that cannot be opened or copied; the window goes on, and with a file in its place the next run publishes.
+TEST_F(PublishTest, ANamedPipeInPlaceOfAFileEndsTheRunWithItsErrorInsteadOfWaiting) {
+  const struct {
+    const char* name;
+    const char* pipe;
+    const char* zip;  // the chosen zip
+    size_t requests;
+    AnsiString box;
+  } cases[] = {
+      {"the report", "Quest.rel", "meujogo.zip", 6, "Cannot open file " + GameDir + "Quest.rel"},
+      {"a picture under its canonical name", "Quest3.jpg", "meujogo.zip", 4,
+       "Cannot open file " + GameDir + "Quest3.jpg"},
+      {"a picture to copy", "b1.png", "meujogo.zip", 0,
+       "Cannot copy file " + GameDir + "b1.png to " + GameDir + "Quest1.png"},
+      {"the zip to copy", "meujogo.zip", "meujogo.zip", 7,
+       "Cannot copy file " + GameDir + "meujogo.zip to " + GameDir + "Quest.zip"},
+      {"the zip under its canonical name", "Quest.zip", "Quest.zip", 7, "Cannot open file " + GameDir + "Quest.zip"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string kept = ReadFile(Game(c.pipe));
+    std::remove(Game(c.pipe).c_str());
+    service->ClearRequests();
+    SetSlots({"capa.jpg", "b1.png", "ban2.gif", "Quest3.jpg", "b4.jpeg"});
+    {
+      const NamedPipe pipe(Game(c.pipe));
+      EnterUploadPage();
+      form->lbZip->SetCaption(c.zip);  // a pipe is not listed: chosen while it was a file
+      form->Publicar->Show();
+      ClickOn(form->Publicar);
+      EXPECT_FALSE(pipe.Released()) << "the run waited on the pipe";
+    }
+    EXPECT_EQ(MessageBoxRecorder::Take(), std::vector<AnsiString>{c.box});
+    EXPECT_EQ(service->RequestCount(), c.requests);
+    ExpectIdle(c.name);
+
+    WriteFile(Game(c.pipe), kept);
+    service->ClearRequests();
+    Publish(c.zip);
+    EXPECT_EQ(service->RequestCount(), 8u);
+    EXPECT_EQ(form->Msg->Caption(), kDone);
+  }
+}
+
+// Publishing does not open a private picture or zip to others through its canonical copy.
+TEST_F(PublishTest, ACanonicalCopyIsNoMoreOpenThanItsSource) {
+  std::remove(Game("Quest.zip").c_str());
+  WriteFile(Game("faixa3.gif"), "P3");
+  SetSlots({"capa.jpg", "b1.png", "ban2.gif", "faixa3.gif", "b4.jpeg"});
+  WriteFile(Game("Quest1.png"), "an earlier copy");
+  ::chmod(Game("Quest1.png").c_str(), 0640);
+  for (const char* file : {"faixa3.gif", "b1.png", "meujogo.zip"}) ::chmod(Game(file).c_str(), 0600);
+  Publish();
+  EXPECT_EQ(form->Msg->Caption(), kDone);
+  const auto mode = [&](const char* file) {
+    struct stat st {};
+    ::stat(Game(file).c_str(), &st);
+    return st.st_mode & 07777;
+  };
+  EXPECT_EQ(mode("Quest3.gif"), 0600u);
+  EXPECT_EQ(mode("Quest.zip"), 0600u);
+  EXPECT_EQ(mode("Quest1.png"), 0640u);  // an existing copy keeps its own
+  EXPECT_EQ(ReadFile(Game("Quest1.png")), "P1");
 }
 
 TEST_F(PublishTest, ACopyBetweenTwoNamesOfOneFileLeavesItAsItIs) {

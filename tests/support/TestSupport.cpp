@@ -1,12 +1,16 @@
 #include "TestSupport.h"
 
+#include <fcntl.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <csignal>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <stdexcept>
 
 #include "Dialogs.h"
 
@@ -35,6 +39,33 @@ TempDir::TempDir() {
 TempDir::~TempDir() {
   std::error_code ec;
   std::filesystem::remove_all(path_, ec);
+}
+
+NamedPipe::NamedPipe(std::string path) : path_(std::move(path)) {
+  if (::mkfifo(path_.c_str(), 0644) != 0) throw std::runtime_error("cannot make the pipe " + path_);
+  watchdog_ = std::thread([this] {
+    std::unique_lock lock(mutex_);
+    if (stop_.wait_for(lock, std::chrono::seconds(5), [this] { return stopping_; })) return;
+    // A write end opens without waiting only while a reader has the pipe open; opened and closed, it lets that
+    // reader go on to the end of an empty pipe.
+    while (!stop_.wait_for(lock, std::chrono::milliseconds(20), [this] { return stopping_; })) {
+      const int fd = ::open(path_.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
+      if (fd < 0) continue;
+      released_ = true;
+      ::close(fd);
+    }
+  });
+}
+
+NamedPipe::~NamedPipe() {
+  {
+    const std::lock_guard lock(mutex_);
+    stopping_ = true;
+  }
+  stop_.notify_all();
+  watchdog_.join();
+  struct stat st;
+  if (::lstat(path_.c_str(), &st) == 0 && S_ISFIFO(st.st_mode)) ::unlink(path_.c_str());
 }
 
 void WriteFile(const std::string& path, const std::string& bytes) {

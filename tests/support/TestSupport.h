@@ -1,6 +1,10 @@
 #pragma once
 // Helpers shared by the test programs.
+#include <atomic>
+#include <condition_variable>
+#include <mutex>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "Graphics.h"
@@ -39,6 +43,24 @@ class FileSizeLimit {
 
  private:
   unsigned long old_;
+};
+
+// A named pipe that no program writes, made at path and removed with its owner. A reader that still waits on it after
+// a few seconds is let go (it reads an empty pipe) and Released says so: a test that would block for good fails
+// instead.
+class NamedPipe {
+ public:
+  explicit NamedPipe(std::string path);
+  ~NamedPipe();
+  bool Released() const { return released_; }
+
+ private:
+  std::string path_;
+  std::atomic<bool> released_{false};
+  std::mutex mutex_;
+  std::condition_variable stop_;
+  bool stopping_ = false;
+  std::thread watchdog_;
 };
 
 void WriteFile(const std::string& path, const std::string& bytes);
