@@ -5,17 +5,33 @@
 #include <fstream>
 #include <random>
 #include <string>
+#include <system_error>
 
 #include "Graphics.h"
 
+// Removed when the run ends by itself (its time or its runs are over, or the inputs given were replayed); a run that
+// stops on a finding leaves it, with the input in it.
+class FuzzFolderOwner {
+ public:
+  FuzzFolderOwner()
+      : path_(std::filesystem::temp_directory_path() / ("picture-fuzz-" + std::to_string(std::random_device()()))) {
+    std::filesystem::create_directories(path_);
+  }
+  ~FuzzFolderOwner() {
+    std::error_code ignored;
+    std::filesystem::remove_all(path_, ignored);
+  }
+  FuzzFolderOwner(const FuzzFolderOwner&) = delete;
+  FuzzFolderOwner& operator=(const FuzzFolderOwner&) = delete;
+  const std::filesystem::path& Path() const { return path_; }
+
+ private:
+  std::filesystem::path path_;
+};
+
 inline const std::filesystem::path& FuzzFolder() {
-  static const std::filesystem::path folder = [] {
-    const auto path =
-        std::filesystem::temp_directory_path() / ("picture-fuzz-" + std::to_string(std::random_device()()));
-    std::filesystem::create_directories(path);
-    return path;
-  }();
-  return folder;
+  static const FuzzFolderOwner folder;
+  return folder.Path();
 }
 
 // Writes the input under the given name and gives the file's path.

@@ -23,12 +23,17 @@ long failAt = 0;
 long allocations = 0;
 bool failed = false;
 
-void* Allocate(std::size_t size) {
+// Null when this allocation is the one that fails or there is no memory.
+void* TryAllocate(std::size_t size) noexcept {
   if (failAt > 0 && ++allocations == failAt) {
     failed = true;
-    throw std::bad_alloc();
+    return nullptr;
   }
-  if (void* p = std::malloc(size ? size : 1)) return p;
+  return std::malloc(size ? size : 1);
+}
+
+void* Allocate(std::size_t size) {
+  if (void* p = TryAllocate(size)) return p;
   throw std::bad_alloc();
 }
 
@@ -104,6 +109,14 @@ void* operator new(std::size_t size) {
 void* operator new[](std::size_t size) {
   return Allocate(size);
 }
+// The forms that return null (std::stable_sort's buffer, for one) fail too, and their blocks are freed by the same
+// delete as the others.
+void* operator new(std::size_t size, const std::nothrow_t&) noexcept {
+  return TryAllocate(size);
+}
+void* operator new[](std::size_t size, const std::nothrow_t&) noexcept {
+  return TryAllocate(size);
+}
 void operator delete(void* p) noexcept {
   std::free(p);
 }
@@ -114,5 +127,11 @@ void operator delete(void* p, std::size_t) noexcept {
   std::free(p);
 }
 void operator delete[](void* p, std::size_t) noexcept {
+  std::free(p);
+}
+void operator delete(void* p, const std::nothrow_t&) noexcept {
+  std::free(p);
+}
+void operator delete[](void* p, const std::nothrow_t&) noexcept {
   std::free(p);
 }
