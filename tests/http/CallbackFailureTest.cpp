@@ -4,32 +4,16 @@
 // left alone.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <new>
 #include <string>
 
+#include "FailingAllocator.h"
 #include "IdHTTP.h"
 #include "ServiceFixture.h"
 
 using standin::Reply;
 
 namespace {
-
-// The allocation that fails on the armed thread: the n-th one after arming, counting from 1; 0 when none fails.
-thread_local long failAt = 0;
-thread_local long allocations = 0;
-thread_local bool failed = false;
-thread_local std::size_t failedSize = 0;
-
-void* Allocate(std::size_t size) {
-  if (failAt > 0 && ++allocations == failAt) {
-    failed = true;
-    failedSize = size;
-    throw std::bad_alloc();
-  }
-  if (void* p = std::malloc(size ? size : 1)) return p;
-  throw std::bad_alloc();
-}
 
 class CallbackFailure : public ServiceFixture {};
 
@@ -46,24 +30,22 @@ TEST_F(CallbackFailure, AnAllocationThatFailsAnywhereInARequestFailsThatRequestA
     ASSERT_LT(n, 10000) << "the request never ended without an injected failure";
     SCOPED_TRACE("allocation " + std::to_string(n));
     Service().QueueReply("pubLog.php", Reply::WithStatus(203, body));
-    allocations = 0;
-    failed = false;
-    failAt = n;
+    failing_allocator::Arm(n);
     AnsiString reply;
     try {
       reply = http.Get(url);
     } catch (const std::bad_alloc&) {
     } catch (const EIdException& e) {
-      failAt = 0;
+      failing_allocator::Disarm();
       ADD_FAILURE() << "the client's own failure instead of the allocation's: " << e.Message;
     }
-    failAt = 0;
-    if (!failed) {  // every allocation of the request has failed once
+    failing_allocator::Disarm();
+    if (!failing_allocator::Failed()) {  // every allocation of the request has failed once
       EXPECT_TRUE(reply == body);
       break;
     }
-    failedInTheBodyStore |= failedSize >= bodyPieceSize;
-    failedInTheHeaderStore |= failedSize == statusLineSize;
+    failedInTheBodyStore |= failing_allocator::FailedSize() >= bodyPieceSize;
+    failedInTheHeaderStore |= failing_allocator::FailedSize() == statusLineSize;
     Service().ClearReplies();
     ASSERT_EQ(http.Get(url), "01");
   }
@@ -72,22 +54,3 @@ TEST_F(CallbackFailure, AnAllocationThatFailsAnywhereInARequestFailsThatRequestA
 }
 
 }  // namespace
-
-void* operator new(std::size_t size) {
-  return Allocate(size);
-}
-void* operator new[](std::size_t size) {
-  return Allocate(size);
-}
-void operator delete(void* p) noexcept {
-  std::free(p);
-}
-void operator delete[](void* p) noexcept {
-  std::free(p);
-}
-void operator delete(void* p, std::size_t) noexcept {
-  std::free(p);
-}
-void operator delete[](void* p, std::size_t) noexcept {
-  std::free(p);
-}

@@ -3,12 +3,12 @@
 // failure never has to pass through the toolkit's code.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <filesystem>
 #include <functional>
 #include <new>
 #include <string>
 
+#include "FailingAllocator.h"
 #include "FileCtrl.h"
 #include "IdMultiPartFormDataStream.h"
 #include "SysUtils.h"
@@ -17,25 +17,6 @@
 namespace fs = std::filesystem;
 
 namespace {
-
-// The allocation that fails: the n-th one after arming, counting from 1; 0 when none fails.
-long failAt = 0;
-long allocations = 0;
-bool failed = false;
-
-// Null when this allocation is the one that fails or there is no memory.
-void* TryAllocate(std::size_t size) noexcept {
-  if (failAt > 0 && ++allocations == failAt) {
-    failed = true;
-    return nullptr;
-  }
-  return std::malloc(size ? size : 1);
-}
-
-void* Allocate(std::size_t size) {
-  if (void* p = TryAllocate(size)) return p;
-  throw std::bad_alloc();
-}
 
 int OpenDescriptors() {
   int count = 0;
@@ -85,16 +66,14 @@ TEST_P(HandleOwnership, AFailedAllocationAnywhereLeavesNoDescriptorOpen) {
   const int before = OpenDescriptors();
   for (long n = 1;; ++n) {
     ASSERT_LT(n, 10000) << "the operation never ended without an injected failure";
-    allocations = 0;
-    failed = false;
-    failAt = n;
+    failing_allocator::Arm(n);
     try {
       GetParam().run(dir_);
     } catch (const std::bad_alloc&) {
     }
-    failAt = 0;
+    failing_allocator::Disarm();
     ASSERT_EQ(OpenDescriptors(), before) << "allocation " << n << " failed";
-    if (!failed) break;  // every allocation of the operation has failed once
+    if (!failing_allocator::Failed()) break;  // every allocation of the operation has failed once
   }
 }
 
@@ -102,36 +81,3 @@ INSTANTIATE_TEST_SUITE_P(FileFunctions, HandleOwnership, testing::ValuesIn(kOper
                          [](const testing::TestParamInfo<Operation>& info) { return std::string(info.param.name); });
 
 }  // namespace
-
-void* operator new(std::size_t size) {
-  return Allocate(size);
-}
-void* operator new[](std::size_t size) {
-  return Allocate(size);
-}
-// The forms that return null (std::stable_sort's buffer, for one) fail too, and their blocks are freed by the same
-// delete as the others.
-void* operator new(std::size_t size, const std::nothrow_t&) noexcept {
-  return TryAllocate(size);
-}
-void* operator new[](std::size_t size, const std::nothrow_t&) noexcept {
-  return TryAllocate(size);
-}
-void operator delete(void* p) noexcept {
-  std::free(p);
-}
-void operator delete[](void* p) noexcept {
-  std::free(p);
-}
-void operator delete(void* p, std::size_t) noexcept {
-  std::free(p);
-}
-void operator delete[](void* p, std::size_t) noexcept {
-  std::free(p);
-}
-void operator delete(void* p, const std::nothrow_t&) noexcept {
-  std::free(p);
-}
-void operator delete[](void* p, const std::nothrow_t&) noexcept {
-  std::free(p);
-}
