@@ -8,18 +8,6 @@
 
 namespace {
 
-// The lines of a new publication file.
-std::vector<std::string> NewFileLines() {
-  return {"1.0", "", "", "", "", "", "", "000000", "202020", "C0C0C0", "808080", "Este \xE9 o seu jogo...",
-          "0",   "", "", ""};
-}
-
-std::string Joined(const std::vector<std::string>& lines) {
-  std::string text;
-  for (const std::string& line : lines) text += line + "\r\n";
-  return text;
-}
-
 // One of the card's colours, as the tests reach it.
 struct Role {
   const char* name;

@@ -8,17 +8,6 @@
 
 namespace {
 
-std::vector<std::string> NewFileLines() {
-  return {"1.0", "", "", "", "", "", "", "000000", "202020", "C0C0C0", "808080", "Este \xE9 o seu jogo...",
-          "0",   "", "", ""};
-}
-
-std::string Joined(const std::vector<std::string>& lines) {
-  std::string text;
-  for (const std::string& line : lines) text += line + "\r\n";
-  return text;
-}
-
 // A box whose Enter commits its value to a line of the file, and the two words that a paste into it carries.
 struct Target {
   const char* name;

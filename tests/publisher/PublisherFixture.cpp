@@ -8,6 +8,17 @@
 #include "Application.h"
 #include "qt/ControlImpl.h"
 
+std::vector<std::string> NewFileLines() {
+  return {"1.0", "", "", "", "", "", "", "000000", "202020", "C0C0C0", "808080", "Este \xE9 o seu jogo...",
+          "0",   "", "", ""};
+}
+
+std::string Joined(const std::vector<std::string>& lines) {
+  std::string text;
+  for (const std::string& line : lines) text += line + "\r\n";
+  return text;
+}
+
 void PublisherTest::SetUp() {
   MessageBoxRecorder::Take();
   form = std::make_unique<TForm1>();

@@ -10,6 +10,11 @@
 #include "Unit1pub.h"
 #include "qt/ControlImpl.h"
 
+// The lines of a new publication file.
+std::vector<std::string> NewFileLines();
+// Lines as the publication file holds them, each ended by CR LF.
+std::string Joined(const std::vector<std::string>& lines);
+
 class PublisherTest : public ::testing::Test {
  protected:
   void SetUp() override;
