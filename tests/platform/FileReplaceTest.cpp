@@ -21,21 +21,19 @@ namespace {
 
 constexpr uid_t kNobody = 65534;
 
-// Runs what in a child process as the ordinary user 65534 and hands back the text it returned; root ignores the
-// permissions that these tests are about.
-std::string AsOrdinaryUser(const std::function<std::string()>& what) {
+// Runs what in a child process and hands back the text it returned, or the message of what it raised; status, when
+// given, gets how the child ended.
+std::string InChild(const std::function<std::string()>& what, int* status = nullptr) {
   int fds[2];
   if (::pipe(fds) != 0) return "no pipe";
   const pid_t pid = ::fork();
   if (pid == 0) {
     ::close(fds[0]);
-    std::string out = "cannot become an ordinary user";
-    if (::geteuid() != 0 || (::setgid(kNobody) == 0 && ::setuid(kNobody) == 0)) {
-      try {
-        out = what();
-      } catch (const std::exception& e) {
-        out = e.what();
-      }
+    std::string out;
+    try {
+      out = what();
+    } catch (const std::exception& e) {
+      out = e.what();
     }
     if (::write(fds[1], out.data(), out.size()) < 0) ::_exit(1);
     ::_exit(0);
@@ -45,8 +43,18 @@ std::string AsOrdinaryUser(const std::function<std::string()>& what) {
   char buffer[512];
   for (ssize_t n; (n = ::read(fds[0], buffer, sizeof buffer)) > 0;) out.append(buffer, n);
   ::close(fds[0]);
-  ::waitpid(pid, nullptr, 0);
+  int ended = 0;
+  ::waitpid(pid, &ended, 0);
+  if (status) *status = ended;
   return out;
+}
+
+// Runs what as the ordinary user 65534; root ignores the permissions that these tests are about.
+std::string AsOrdinaryUser(const std::function<std::string()>& what) {
+  return InChild([&]() -> std::string {
+    if (::geteuid() == 0 && (::setgid(kNobody) != 0 || ::setuid(kNobody) != 0)) return "cannot become an ordinary user";
+    return what();
+  });
 }
 
 void Put(const std::string& path, const std::string& bytes, uid_t owner, mode_t mode) {
@@ -261,34 +269,18 @@ TEST(ReplacingAFile, AfterTheProgramsStartUpAFileSizeLimitFailsTheCopyInsteadOfE
   TempDir dir;
   WriteFile(dir / "meujogo.zip", std::string(64 * 1024, 'z'));
   WriteFile(dir / "Quest.zip", "old");
-  int fds[2];
-  ASSERT_EQ(::pipe(fds), 0);
-  const pid_t pid = ::fork();
-  if (pid == 0) {
-    ::close(fds[0]);
-    std::signal(SIGXFSZ, SIG_DFL);  // as a program starts, whatever this test process did before
-    int argc = 0;
-    const TApplication app(argc, nullptr);
-    const rlimit limit{16 * 1024, 16 * 1024};
-    std::string out = "no limit";
-    if (::setrlimit(RLIMIT_FSIZE, &limit) == 0) {
-      out = "copied";
-      try {
-        CopyFileOverwrite(dir / "meujogo.zip", dir / "Quest.zip");
-      } catch (const std::exception& e) {
-        out = e.what();
-      }
-    }
-    if (::write(fds[1], out.data(), out.size()) < 0) ::_exit(1);
-    ::_exit(0);
-  }
-  ::close(fds[1]);
-  std::string out;
-  char buffer[512];
-  for (ssize_t n; (n = ::read(fds[0], buffer, sizeof buffer)) > 0;) out.append(buffer, n);
-  ::close(fds[0]);
   int status = 0;
-  ::waitpid(pid, &status, 0);
+  const std::string out = InChild(
+      [&]() -> std::string {
+        std::signal(SIGXFSZ, SIG_DFL);  // as a program starts, whatever this test process did before
+        int argc = 0;
+        new TApplication(argc, nullptr);  // never torn down: the child ends with _exit
+        const rlimit limit{16 * 1024, 16 * 1024};
+        if (::setrlimit(RLIMIT_FSIZE, &limit) != 0) return "no limit";
+        CopyFileOverwrite(dir / "meujogo.zip", dir / "Quest.zip");
+        return "copied";
+      },
+      &status);
   ASSERT_TRUE(WIFEXITED(status)) << "ended by signal " << (WIFSIGNALED(status) ? WTERMSIG(status) : 0);
   EXPECT_EQ(out, "Cannot copy file " + (dir / "meujogo.zip") + " to " + (dir / "Quest.zip"));
   EXPECT_EQ(ReadFile(dir / "Quest.zip"), "old");
