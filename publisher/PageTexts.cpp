@@ -14,9 +14,9 @@ AnsiString ReadableLine(const AnsiString& line) {
   return line.substr(0, ReadableLineLength);
 }
 
-// A value keeps its own line in the publication file: a pasted line break becomes a blank, then the ends are trimmed.
+// A value as the file keeps it, with the ends trimmed.
 AnsiString OneLineValue(const AnsiString& text) {
-  return Trim(ReplaceAll(ReplaceAll(text, '\r', ' '), '\n', ' '));
+  return Trim(PublicationValue(text));
 }
 
 }  // namespace
