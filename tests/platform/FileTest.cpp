@@ -188,7 +188,9 @@ TEST(Files, EveryReadCopyAndSaveTakesOnlyARegularFileAndNeverWaits) {
         outcome = e.what();
       }
       EXPECT_EQ(outcome, op.error(path));
-      if (pipe) EXPECT_FALSE(pipe->Released()) << "it waited on the pipe";
+      if (pipe) {
+        EXPECT_FALSE(pipe->Released()) << "it waited on the pipe";
+      }
       if (reader >= 0) ::close(reader);
     }
   }
