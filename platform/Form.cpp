@@ -6,6 +6,17 @@
 #include "qt/FormWidget.h"
 #include "qt/QtBridge.h"
 
+namespace {
+TDesktopMoveHook& DesktopMoveHook() {
+  static TDesktopMoveHook hook;
+  return hook;
+}
+}  // namespace
+
+void SetDesktopMoveHook(TDesktopMoveHook hook) {
+  DesktopMoveHook() = std::move(hook);
+}
+
 TForm::TForm() : TWinControl(std::make_unique<ControlImpl>(new FormWidget(this)), "Form") {
   QWidget* w = impl_->widget;
   w->setWindowFlags(Qt::Window | Qt::FramelessWindowHint);
@@ -56,4 +67,9 @@ int TForm::ScreenLeft() const {
 }
 int TForm::ScreenTop() const {
   return impl_->widget->y();
+}
+
+bool TForm::StartDesktopMove() {
+  if (DesktopMoveHook()) return DesktopMoveHook()(*this);
+  return StartWaylandMove(impl_->widget);
 }
