@@ -7,14 +7,11 @@
 #include "qt/QtBridge.h"
 
 namespace {
-TDesktopMoveHook& DesktopMoveHook() {
-  static TDesktopMoveHook hook;
-  return hook;
-}
+TDesktopMoveHook desktopMoveHook;
 }  // namespace
 
 void SetDesktopMoveHook(TDesktopMoveHook hook) {
-  DesktopMoveHook() = std::move(hook);
+  desktopMoveHook = std::move(hook);
 }
 
 TForm::TForm() : TWinControl(std::make_unique<ControlImpl>(new FormWidget(this)), "Form") {
@@ -70,6 +67,6 @@ int TForm::ScreenTop() const {
 }
 
 bool TForm::StartDesktopMove() {
-  if (DesktopMoveHook()) return DesktopMoveHook()(*this);
+  if (desktopMoveHook) return desktopMoveHook(*this);
   return StartWaylandMove(impl_->widget);
 }
