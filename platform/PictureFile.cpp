@@ -106,6 +106,7 @@ class ReadOnlyFile {
     if (!fd_.Valid()) RaiseOpenFileError(path);
   }
 
+  int Get() const { return fd_.Get(); }
   uint64_t Size() const {
     struct stat info {};
     return ::fstat(fd_.Get(), &info) == 0 ? static_cast<uint64_t>(info.st_size) : 0;
@@ -171,17 +172,15 @@ TBitmap ReadPlainBmp24(const ReadOnlyFile& file, const BmpHeader& h) {
 TBitmap LoadBmp(const AnsiString& path) {
   constexpr const char* invalid = "Bitmap image is not valid";
   BmpHeader header;
-  {
-    const ReadOnlyFile file(path);
-    const uint64_t size = file.Size();
-    std::string head(static_cast<size_t>(std::min<uint64_t>(size, kFileHeaderSize + 40)), '\0');
-    head.resize(file.ReadAt(head.data(), head.size(), 0));
-    if (ReadBmpHeader(head, header)) {
-      if (!PlausibleBmp(size, header)) throw EInvalidGraphic(invalid);
-      if (IsPlainBmp24(header)) return ReadPlainBmp24(file, header);
-    }
+  const ReadOnlyFile file(path);
+  const uint64_t size = file.Size();
+  std::string head(static_cast<size_t>(std::min<uint64_t>(size, kFileHeaderSize + 40)), '\0');
+  head.resize(file.ReadAt(head.data(), head.size(), 0));
+  if (ReadBmpHeader(head, header)) {
+    if (!PlausibleBmp(size, header)) throw EInvalidGraphic(invalid);
+    if (IsPlainBmp24(header)) return ReadPlainBmp24(file, header);
   }
-  return DecodeWithToolkit(ReadFileBytes(path), "BMP", invalid);
+  return DecodeWithToolkit(file.Get(), "BMP", invalid);
 }
 
 }  // namespace
@@ -200,7 +199,7 @@ TBitmap LoadGraphicFile(const AnsiString& path) {
     case TGraphicKind::Bitmap:
       return LoadBmp(path);
     case TGraphicKind::Icon:
-      return DecodeWithToolkit(ReadFileBytes(path), "ICO", "Icon image is not valid");
+      return DecodeWithToolkit(ReadOnlyFile(path).Get(), "ICO", "Icon image is not valid");
     case TGraphicKind::Metafile:
       throw EInvalidGraphic("Metafile is not valid");
     case TGraphicKind::JPEG: {
