@@ -336,9 +336,33 @@ void RunRound(SpeedRow& row, int round) {
   row.load.insert(row.load.end(), load.begin(), load.end());
 }
 
+// The range that holds the median of the rounds' ratios with a confidence of at least 95%, whatever their
+// distribution: the k-th lowest and the k-th highest ratio, k the most for which fewer than k of n rounds fall below
+// the median with a chance of at most 2.5%.
+std::pair<double, double> MedianRange(std::vector<double> ratios) {
+  std::sort(ratios.begin(), ratios.end());
+  const int n = static_cast<int>(ratios.size());
+  double below = 0, term = std::pow(0.5, n);  // the chance of exactly i rounds below the median, i from 0
+  int k = 0;
+  while (k < n / 2 && below + term <= 0.025) {
+    below += term;
+    term = term * (n - k) / (k + 1);
+    ++k;
+  }
+  if (k == 0) return {ratios.front(), ratios.back()};
+  return {ratios[k - 1], ratios[n - k]};
+}
+
+// A row's verdict is settled when its goal lies outside the range of its median.
+bool Settled(const SpeedRow& row) {
+  const auto [low, high] = MedianRange(row.ratios);
+  return row.c->goal < low || row.c->goal > high;
+}
+
 // The rows take their rounds in turn, each round starting at another row, so that a change of the machine's load in
-// the middle of the run falls on every row alike instead of on the rows measured then. A row's ratio is the median
-// of its rounds' ratios. False when a row is over its goal.
+// the middle of the run falls on every row alike instead of on the rows measured then. After the rounds asked for,
+// the rows whose verdict is not settled take further rounds, up to three times as many in all. A row's ratio is the
+// median of its rounds' ratios. False when a row is over its goal.
 bool RunSpeed(const std::vector<SpeedCase>& cases, int rounds) {
   std::vector<SpeedRow> rows;
   for (const SpeedCase& c : cases) {
@@ -348,15 +372,20 @@ bool RunSpeed(const std::vector<SpeedCase>& cases, int rounds) {
     row.pairs = std::clamp(static_cast<int>(kRoundMilliseconds / pair), 1, kMostPairs);
     rows.push_back(row);
   }
-  for (int round = 0; round < rounds; ++round)
-    for (size_t i = 0; i < rows.size(); ++i) RunRound(rows[(i + round) % rows.size()], round);
+  for (int round = 0; round < 3 * rounds; ++round) {
+    std::vector<SpeedRow*> taking;
+    for (SpeedRow& row : rows)
+      if (round < rounds || !Settled(row)) taking.push_back(&row);
+    if (taking.empty()) break;
+    for (size_t i = 0; i < taking.size(); ++i) RunRound(*taking[(i + round) % taking.size()], round);
+  }
   bool met = true;
   for (const SpeedRow& row : rows) {
     const double ratio = Median(row.ratios);
-    const auto [low, high] = std::minmax_element(row.ratios.begin(), row.ratios.end());
-    std::printf("%-24s %6d %10.3f %10.3f %7.2fx  %5.2f-%4.2f %6.2fx  %s\n", row.c->name.c_str(),
-                static_cast<int>(row.base.size()), Median(row.base), Median(row.load), ratio, *low, *high, row.c->goal,
-                Verdict(ratio, row.c->goal));
+    const auto [low, high] = MedianRange(row.ratios);
+    std::printf("%-24s %6d %6d %10.3f %10.3f %7.2fx  %5.2f-%4.2f %6.2fx  %s\n", row.c->name.c_str(),
+                static_cast<int>(row.ratios.size()), static_cast<int>(row.base.size()), Median(row.base),
+                Median(row.load), ratio, low, high, row.c->goal, Verdict(ratio, row.c->goal));
     met = met && ratio <= row.c->goal;
   }
   return met;
@@ -513,11 +542,13 @@ int main(int argc, char** argv) {
   for (const MemoryCase& c : memory) met = RunMemory(c) && met;
 
   std::printf(
-      "\nSpeed: %d rounds, the rows in turn; in each round a row's two sides alternate, every run from the same memory "
-      "state (ms, medians of all runs); the ratio is the median of the rounds' ratios, low-high their range; baseline: "
-      "plain libpng, plain libjpeg-turbo from the file read into memory, a plain read of the BMP's pixel rows\n",
+      "\nSpeed: at least %d rounds, the rows in turn, more for a row whose verdict is not settled; in each round a "
+      "row's two sides alternate, every run from the same memory state (ms, medians of all runs); the ratio is the "
+      "median of the rounds' ratios, low-high the range that holds it with 95%% confidence; baseline: plain libpng, "
+      "plain libjpeg-turbo from the file read into memory, a plain read of the BMP's pixel rows\n",
       rounds);
-  std::printf("%-24s %6s %10s %10s %8s %10s %7s\n", "picture", "runs", "baseline", "load", "ratio", "low-high", "goal");
+  std::printf("%-24s %6s %6s %10s %10s %8s %10s %7s\n", "picture", "rounds", "runs", "baseline", "load", "ratio",
+              "low-high", "goal");
   met = RunSpeed(speed, rounds) && met;
   return met ? 0 : 1;
 }
