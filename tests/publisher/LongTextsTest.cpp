@@ -1,4 +1,6 @@
 // A title or a description longer than a line of the publication file may hold, as a user pastes it.
+#include <QImage>
+
 #include "PublishingFixture.h"
 #include "ServiceRequest.h"
 
@@ -11,6 +13,13 @@ std::string Unbroken(size_t length) {
   return text;
 }
 
+// Words of nine letters and a blank, as many as fill the length.
+std::string Words(size_t length) {
+  std::string text = Unbroken(length);
+  for (size_t i = 9; i < length; i += 10) text[i] = ' ';
+  return text;
+}
+
 }  // namespace
 
 class LongTextsTest : public PublishingTest {
@@ -19,6 +28,8 @@ class LongTextsTest : public PublishingTest {
     form->Abok1->SetPageIndex(PageAdvents);
     form->Abok1->SetPageIndex(page);
   }
+  // The preview card as painted.
+  QImage Card() { return form->Abok1->Page(PageDefs)->Impl().widget->grab().toImage(); }
   AnsiString FileLine(int line) {
     TStringList lines;
     lines.SetText(ReadFile(Game("Quest.pub")));
@@ -72,12 +83,51 @@ TEST_F(LongTextsTest, AConfirmedTextIsCutToALineOfTheFileInTheBoxTheFileAndThePo
     else
       EXPECT_EQ(request.Parts.at(0).Bytes, c.box) << c.name;
 
+    // The preview paints the stored line.
     GoTo(PageDefs);
-    const AnsiString shown = title ? form->Tit->Caption() : form->Txt->Caption();
-    EXPECT_FALSE(shown.empty()) << c.name;
-    EXPECT_EQ(c.stored.substr(0, shown.size()), shown) << c.name;  // the preview shows no more than is stored
+    const QImage card = Card();
+    (title ? form->Tit : form->Txt)->SetCaption(c.stored);
+    EXPECT_EQ(Card(), card) << c.name;
 
     GoTo(PageTexto);
     EXPECT_EQ(title ? form->edTit->Text() : form->Memo2->Text(), c.stored) << c.name;
   }
+}
+
+TEST_F(LongTextsTest, ThePreviewCardPaintsTheSameWithOnlyWhatShowsOfItsTexts) {
+  const std::string mixed = "um\tdois-tr\xEAs quatro/cinco (seis) sete\r\noito nove, dez. ";
+  const struct {
+    const char* name;
+    std::string title;
+    std::string description;
+  } cases[] = {
+      {"short texts", "A Caverna", "Este \xE9 o seu jogo..."},
+      {"texts longer than their labels", Words(120), Words(900)},
+      {"unbroken runs", Unbroken(4095), Unbroken(4095)},
+      {"a run between words", Words(30) + " " + Unbroken(300), Words(100) + " " + Unbroken(3000) + " " + Words(600)},
+      {"tabs, hyphens, brackets and pasted line breaks", mixed + mixed, mixed + mixed + mixed + mixed + mixed + mixed},
+      {"a megabyte in words", Words(1 << 20), Words(1 << 20)},
+  };
+  for (const auto& c : cases) {
+    form->Publication().SetTitle(c.title);  // as an older file may hold them, not cut
+    form->Publication().SetDescription(c.description);
+    GoTo(PageDefs);
+    EXPECT_LT(form->Tit->Caption().size(), 4096u) << c.name;
+    EXPECT_LT(form->Txt->Caption().size(), 4096u) << c.name;
+    const QImage card = Card();
+
+    form->Tit->SetCaption(form->Publication().Title());
+    form->Txt->SetCaption(form->Publication().Description());
+    EXPECT_EQ(Card(), card) << c.name;
+  }
+}
+
+TEST_F(LongTextsTest, ThePreviewLabelsTakeLittleOfAnUnbrokenMegabyte) {
+  // The toolkit lays a run this long out differently from a shorter one, so only the amount is compared here.
+  form->Publication().SetTitle(Unbroken(1 << 20));
+  form->Publication().SetDescription(Unbroken(1 << 20));
+  GoTo(PageDefs);
+  EXPECT_LT(form->Tit->Caption().size(), 4096u);
+  EXPECT_LT(form->Txt->Caption().size(), 4096u);
+  EXPECT_EQ(form->Txt->Caption().substr(0, 26), Unbroken(26));
 }
