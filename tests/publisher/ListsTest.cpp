@@ -50,12 +50,7 @@ class ListsTest : public PublisherTest {
     const char* first;
   };
   static std::vector<Row> Rows() {
-    auto enter = [](int page) {
-      return [page](ListsTest& t) {
-        t.form->Abok1->SetPageIndex(PageAdvents);
-        t.form->Abok1->SetPageIndex(page);
-      };
-    };
+    auto enter = [](int page) { return [page](ListsTest& t) { t.GoTo(page); }; };
     return {
         {"the banner's pictures", [](TForm1& f) -> TListBox* { return f.ImgFig1; }, enter(PageBanAux),
          [](TForm1& f) { return f.lbImg1->Caption(); }, "p00.png"},

@@ -24,17 +24,8 @@ std::string Words(size_t length) {
 
 class LongTextsTest : public PublishingTest {
  protected:
-  void GoTo(int page) {
-    form->Abok1->SetPageIndex(PageAdvents);
-    form->Abok1->SetPageIndex(page);
-  }
   // The preview card as painted.
   QImage Card() { return form->Abok1->Page(PageDefs)->Impl().widget->grab().toImage(); }
-  AnsiString FileLine(int line) {
-    TStringList lines;
-    lines.SetText(ReadFile(Game("Quest.pub")));
-    return lines[line];
-  }
 };
 
 TEST_F(LongTextsTest, AConfirmedTextIsCutToALineOfTheFileInTheBoxTheFileAndThePost) {
