@@ -14,7 +14,6 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
 #include <string>
 #include <vector>
 
@@ -33,18 +32,6 @@ constexpr double kColourChangeGoalSeconds = 0.05;
 
 double Now() {
   return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
-}
-
-void WriteFile(const std::filesystem::path& path, const std::string& bytes) {
-  std::ofstream(path, std::ios::binary) << bytes;
-}
-
-// A new game's file with the description replaced.
-std::string PublicationText(const std::string& description) {
-  const char* lines[] = {"1.0", "", "", "", "", "", "", "000000", "202020", "C0C0C0", "808080", "", "0", "", "", ""};
-  std::string out;
-  for (int i = 0; i < 16; ++i) out += (i == DescriptionLine ? description : std::string(lines[i])) + "\r\n";
-  return out;
 }
 
 std::vector<long> ParseSizes(const char* list) {
@@ -78,13 +65,15 @@ int main(int argc, char** argv) {
   const std::filesystem::path product = folder;
   std::filesystem::create_directory(product / "Alfa");
   for (const char* ext : {".ini", ".rgs", ".obx", ".obz"})
-    WriteFile(product / "Alfa" / (std::string("Alfa") + ext), "x");
+    WriteFileBytes(product / "Alfa" / ("Alfa" + std::string(ext)), "x");
 
   TApplication app(argc, argv);
   TForm1 form;
   ExeDir = product.string() + "/";
   form.Show();
-  ProcessPendingMessages();
+  form.btAdvsClick(nullptr);
+  form.Games->SetItemIndex(0);
+  form.GamesClick(nullptr);  // a new publication file
   QWidget* card = form.Abok1->Page(PageDefs)->Impl().widget;
 
   bool allOk = true;
@@ -94,11 +83,9 @@ int main(int argc, char** argv) {
     std::string words = run;
     for (size_t i = 9; i < words.size(); i += 10) words[i] = ' ';
     for (const bool inWords : {true, false}) {
-      WriteFile(product / "Alfa/Alfa.pub", PublicationText(inWords ? words : run));
-      form.Games->Items().Clear();
-      form.Games->Items().Add("Alfa");
-      form.Games->SetItemIndex(0);
-      form.GamesClick(nullptr);  // loads the file
+      // As a file written elsewhere may hold it: the description box would cut it when confirmed.
+      form.Publication().SetDescription(inWords ? words : run);
+      form.SavePublication();
 
       std::vector<double> entries, repaints, colourChanges;
       for (int r = 0; r < rounds; ++r) {
