@@ -83,6 +83,7 @@ TEST_F(ListsTest, TheFirstDownInAListFilledAgainChoosesTheFirstEntry) {
     // The user comes back to the list with Tab.
     Widget(list)->clearFocus();
     Widget(list)->setFocus(Qt::TabFocusReason);
+    ASSERT_EQ(Widget(list)->currentRow(), 0) << row.name;  // the first entry is current, and not selected
     PressKey(list, Qt::Key_Down);
     EXPECT_EQ(list->ItemIndex(), 0) << row.name;
     EXPECT_EQ(row.chosen(*form), row.first) << row.name;
