@@ -14,9 +14,9 @@ namespace {
 // More entries than any of the lists shows at once, so that the last one scrolls the list.
 constexpr int kEntries = 60;
 
+// "g07", "p07.png": two digits keep the names in the lists' order.
 std::string Numbered(const char* prefix, int i, const char* suffix = "") {
-  const char digits[] = {static_cast<char>('0' + i / 10), static_cast<char>('0' + i % 10), '\0'};
-  return prefix + std::string(digits) + suffix;
+  return prefix + std::string(i < 10 ? "0" : "") + std::to_string(i) + suffix;
 }
 
 QListWidget* Widget(TListBox* list) {
