@@ -104,3 +104,32 @@ TEST_F(ListsTest, AListFilledAgainShowsItsStart) {
     EXPECT_EQ(row.chosen(*form), row.first) << row.name;
   }
 }
+
+// In a list filled again, with no entry chosen, the keys start from the top: Home, Up and Down choose the first entry
+// and End the last, whether the user came back to the list with Tab or it kept the focus while it was filled.
+TEST_F(ListsTest, TheKeysOfAListFilledAgainStartFromItsTop) {
+  struct Key {
+    const char* name;
+    int key;
+    int chosen;
+  };
+  const Key keys[] = {
+      {"Home", Qt::Key_Home, 0}, {"Up", Qt::Key_Up, 0}, {"Down", Qt::Key_Down, 0}, {"End", Qt::Key_End, kEntries - 1}};
+  for (const Row& row : Rows()) {  // the games last: choosing the last game empties the other lists
+    for (const Key& key : keys) {
+      for (const bool tabbedBackIn : {true, false}) {
+        ChooseLastAndFillAgain(row);
+        TListBox* list = row.list(*form);
+        if (tabbedBackIn) {
+          Widget(list)->clearFocus();
+          Widget(list)->setFocus(Qt::TabFocusReason);
+        }
+        PressKey(list, key.key);
+        const std::string what =
+            std::string(row.name) + ", " + key.name + (tabbedBackIn ? ", after Tab" : ", kept the focus");
+        EXPECT_EQ(list->ItemIndex(), key.chosen) << what;
+        EXPECT_EQ(row.chosen(*form), list->Items()[key.chosen]) << what;
+      }
+    }
+  }
+}
