@@ -335,6 +335,17 @@ struct MemoWindow : Window {
     const QTextLine line = block.layout()->lineAt(0);
     return block.text().mid(line.textStart(), line.textLength());
   }
+  // The paragraph's screen lines.
+  QStringList Lines(int paragraph) const {
+    const QTextBlock block = box->document()->findBlockByNumber(paragraph);
+    box->document()->documentLayout()->blockBoundingRect(block);
+    QStringList lines;
+    for (int i = 0; i < block.layout()->lineCount(); ++i) {
+      const QTextLine line = block.layout()->lineAt(i);
+      lines << block.text().mid(line.textStart(), line.textLength());
+    }
+    return lines;
+  }
   // Puts the cursor after the paragraph's first n characters.
   void PlaceCursor(int paragraph, int n) {
     QTextCursor c(box->document()->findBlockByNumber(paragraph));
@@ -351,34 +362,54 @@ std::string Letters(size_t n, char c = 'x') {
 
 }  // namespace
 
-TEST(Memo, WrapsAtBlanksUnlessARunWithoutOneIsFarLongerThanALine) {
-  MemoWindow w;
+// Words of one to eleven letters in no repeating pattern, so that no font, proportional or monospace, has every line
+// of them end at a blank unless lines wrap at blanks.
+std::string Words(int count) {
   std::string words;
-  for (int i = 0; i < 40; ++i) words += "palavra" + std::to_string(i) + " ";
+  for (int i = 0; i < count; ++i)
+    words += std::string(static_cast<size_t>(i * 7 % 11 + 1), static_cast<char>('a' + i % 26)) + ' ';
+  return words;
+}
+
+TEST(Memo, EachParagraphWrapsAtBlanksAndOnlyARunLongerThanALineBreaksInside) {
+  MemoWindow w;
+  const std::string words = Words(60);
+  enum Wrap {
+    AtBlanks,         // every line but the last ends in a blank
+    RunsBrokenAlone,  // as AtBlanks, but for lines that are pieces of a run without a blank
+    Anywhere,         // the run starts on the paragraph's first line, after its first word
+  };
   const struct {
     const char* name;
     std::string text;
-    const char* firstLine;  // or, when empty, where the first line may end: at a blank
+    std::vector<Wrap> paragraphs;
   } cases[] = {
-      {"words", words, ""},
-      {"words and a short run", words + Letters(4096), ""},
-      {"a run of 4096 after a word", "um " + Letters(4096), "um "},
-      {"a run of 4097 after a word", "um " + Letters(4097), nullptr},
-      {"runs joined by a no-break space", "um " + Letters(3000) + "\xA0" + Letters(3000), nullptr},
-      {"a long run in a later paragraph", words + "\r\n" + Letters(5000), nullptr},
+      {"words", words, {AtBlanks}},
+      {"words after a long run", Letters(5000) + "\r\n" + words, {RunsBrokenAlone, AtBlanks}},
+      {"words before a long run",
+       words + "\r\n" + Letters(5000) + "\r\n" + words,
+       {AtBlanks, RunsBrokenAlone, AtBlanks}},
+      {"a run longer than a line amid words", words + Letters(300) + " " + words, {RunsBrokenAlone}},
+      {"a run of 4096 after a word", "um " + Letters(4096) + " fim", {RunsBrokenAlone}},
+      {"a run of 4097 after a word", "um " + Letters(4097), {Anywhere}},
+      {"runs joined by a no-break space", "um " + Letters(3000) + "\xA0" + Letters(3000), {Anywhere}},
   };
   for (const auto& c : cases) {
     w.memo->SetText(c.text);
     EXPECT_EQ(w.memo->Text(), c.text) << c.name;
-    const QString first = w.FirstLine();
-    if (!c.firstLine) {
-      // Broken anywhere: the first line is full, cut inside a word or the run.
-      EXPECT_FALSE(first.endsWith(u' ')) << c.name << ": " << first.toStdString();
-    } else if (*c.firstLine) {
-      EXPECT_EQ(first, QString::fromLatin1(c.firstLine)) << c.name;
-    } else {
-      EXPECT_TRUE(first.endsWith(u' ')) << c.name << ": " << first.toStdString();
-      EXPECT_GT(first.size(), 10) << c.name;
+    ASSERT_EQ(w.memo->ParagraphCount(), static_cast<int>(c.paragraphs.size())) << c.name;
+    for (size_t p = 0; p < c.paragraphs.size(); ++p) {
+      const QStringList lines = w.Lines(static_cast<int>(p));
+      const std::string where = std::string(c.name) + ", paragraph " + std::to_string(p);
+      ASSERT_GT(lines.size(), 2) << where;  // wider than the memo, so that the wrap shows
+      if (c.paragraphs[p] == Anywhere) {
+        EXPECT_TRUE(lines[0].contains(u' ') && !lines[0].endsWith(u' ')) << where << ": " << lines[0].toStdString();
+        continue;
+      }
+      for (qsizetype i = 0; i + 1 < lines.size(); ++i) {
+        const bool pieceOfRun = c.paragraphs[p] == RunsBrokenAlone && !lines[i].contains(u' ');
+        EXPECT_TRUE(lines[i].endsWith(u' ') || pieceOfRun) << where << ", line " << i << ": " << lines[i].toStdString();
+      }
     }
   }
 }

@@ -1,5 +1,7 @@
 // Step 5's title and description, step 6's report and its file.
 
+#include <QTest>
+
 #include "PublisherFixture.h"
 
 class TextsTest : public ChosenGameTest {
@@ -186,6 +188,32 @@ TEST_F(TextsTest, TheSaveLinkShowsWhetherTheReportIsSaved) {
   GoTo(PageRelator);
   EXPECT_EQ(form->lbGrv->Font().Color, link);
   EXPECT_EQ(form->Memo3->Text(), "a");
+}
+
+TEST_F(TextsTest, TabTypesNothingIntoTheBoxes) {
+  constexpr TColor link = 7026435;
+  const struct {
+    const char* name;
+    int page;
+    TMemo* TForm1::*memo;
+    Qt::KeyboardModifiers modifiers;
+  } cases[] = {
+      {"report, Tab", PageRelator, &TForm1::Memo3, Qt::NoModifier},
+      {"report, Shift+Tab", PageRelator, &TForm1::Memo3, Qt::ShiftModifier},
+      {"report, Ctrl+Tab", PageRelator, &TForm1::Memo3, Qt::ControlModifier},
+      {"description, Tab", PageTexto, &TForm1::Memo2, Qt::NoModifier},
+      {"description, Ctrl+Tab", PageTexto, &TForm1::Memo2, Qt::ControlModifier},
+  };
+  for (const auto& c : cases) {
+    GoTo(c.page);
+    TMemo* memo = form.get()->*c.memo;
+    memo->SetText("um dois");
+    memo->SetFocus();
+    // As a keyboard sends it: the key with its text, a TAB character.
+    QTest::keyClick(memo->Impl().widget.data(), Qt::Key_Tab, c.modifiers);
+    EXPECT_EQ(memo->Text(), "um dois") << c.name;
+    EXPECT_EQ(form->lbGrv->Font().Color, link) << c.name;
+  }
 }
 
 TEST_F(TextsTest, AReportThatCannotBeWrittenKeepsTheOldOne) {
