@@ -30,9 +30,20 @@ QRectF MemoLayout::blockBoundingRect(const QTextBlock& block) const {
 
 void MemoLayout::documentChanged(int from, int charsRemoved, int charsAdded) {
   if (choosing_) return;  // only the option of the paragraph about to be laid out changed
+  QTextDocument* doc = document();
+  if (from == 0 && charsRemoved == 0 && charsAdded == doc->characterCount()) {
+    // The wrap was switched (no edit covers the document's last paragraph end): the paragraphs are laid out again
+    // when next measured, where the toolkit would lay a lone paragraph out at once and again when measured.
+    for (QTextBlock block = doc->begin(); block.isValid(); block = block.next()) {
+      block.clearLayout();
+      block.setLineCount(block.isVisible() ? 1 : 0);
+    }
+    emit update();
+    return;
+  }
   // A change within one paragraph is laid out at once; a wider one clears the paragraphs, laid out when measured.
-  const QTextBlock first = document()->findBlock(from);
-  if (first == document()->findBlock(qMax(0, from + charsRemoved + charsAdded - 1))) BeforeLayout(first);
+  const QTextBlock first = doc->findBlock(from);
+  if (first == doc->findBlock(qMax(0, from + charsRemoved + charsAdded - 1))) BeforeLayout(first);
   QPlainTextDocumentLayout::documentChanged(from, charsRemoved, charsAdded);
 }
 

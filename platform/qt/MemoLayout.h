@@ -4,6 +4,8 @@
 // LongRun breaks anywhere, because wrapping at blanks measures the rest of such a run again for each of its lines, a
 // time that grows with the square of the run's length. A paragraph longer than LongRun keeps its shaped text between
 // its layouts, so that drawing it (each blink of the caret) does not shape and analyse the whole paragraph again.
+// The toolkit lays every paragraph out with the document's one option, so the option takes the paragraph's wrap just
+// before the paragraph is laid out. Switching the memo's wrap lays each paragraph out once, when it is next measured.
 #include <QPlainTextDocumentLayout>
 
 class MemoLayout : public QPlainTextDocumentLayout {

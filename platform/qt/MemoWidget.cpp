@@ -11,8 +11,7 @@
 
 MemoWidget::MemoWidget(TMemo* memo) : memo_(memo) {
   auto* doc = new QTextDocument(this);
-  layout_ = new MemoLayout(doc);
-  doc->setDocumentLayout(layout_);
+  doc->setDocumentLayout(new MemoLayout(doc));
   setDocument(doc);
   connect(this, &QPlainTextEdit::textChanged, [this] {
     if (memo_->OnChange) RunGuarded([this] { memo_->OnChange(memo_); });

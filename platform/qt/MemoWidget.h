@@ -5,7 +5,6 @@
 // Each paragraph wraps on its own (MemoLayout).
 #include <QPlainTextEdit>
 
-class MemoLayout;
 class TMemo;
 
 class MemoWidget : public QPlainTextEdit {
@@ -19,7 +18,6 @@ class MemoWidget : public QPlainTextEdit {
   QString Paragraphs() const;
   int ParagraphCount() const;
   QString Paragraph(int index) const;
-  const MemoLayout& Layout() const { return *layout_; }
 
  protected:
   void keyPressEvent(QKeyEvent* e) override;
@@ -28,5 +26,4 @@ class MemoWidget : public QPlainTextEdit {
 
  private:
   TMemo* memo_;
-  MemoLayout* layout_;
 };

@@ -22,6 +22,7 @@
 #include "Notebook.h"
 #include "TestSupport.h"
 #include "qt/ControlImpl.h"
+#include "qt/MemoLayout.h"
 #include "qt/QtBridge.h"
 
 namespace {
@@ -453,4 +454,32 @@ TEST(Memo, EditsThatMakeOrEndALongRunChangeTheWrap) {
   QTest::keyClick(w.box, Qt::Key_Backspace);
   EXPECT_EQ(w.FirstLine(1), "um ");
   EXPECT_EQ(w.memo->Text(), "um dois\r\num t" + Letters(4096 - 4, 'y') + "r\xEAs");
+}
+
+TEST(Memo, ALongParagraphKeepsItsShapedTextAndIsLaidOutOnceForEachWrapSwitch) {
+  MemoWindow w;
+  const auto& layout = dynamic_cast<const MemoLayout&>(*w.box->document()->documentLayout());
+  const struct {
+    const char* name;
+    std::string text;
+    bool keepsShapedText;  // between layouts, so that drawing it (each blink of the caret) does not shape it again
+  } cases[] = {
+      {"short words", Words(60), false},
+      {"long words", Words(4000), true},
+      {"long run", Letters(100000), true},
+  };
+  for (const auto& c : cases) {
+    w.memo->SetText(c.text);
+    ProcessPendingMessages();
+    EXPECT_EQ(w.box->document()->firstBlock().layout()->cacheEnabled(), c.keepsShapedText) << c.name;
+
+    // The report's save: wrap off, the window drawn, wrap on, drawn again.
+    const long before = layout.LayoutsDone();
+    w.memo->SetWordWrap(false);
+    ProcessPendingMessages();
+    w.memo->SetWordWrap(true);
+    ProcessPendingMessages();
+    EXPECT_EQ(layout.LayoutsDone() - before, 2) << c.name;
+    EXPECT_EQ(w.memo->Text(), c.text) << c.name;
+  }
 }
