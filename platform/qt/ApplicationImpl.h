@@ -2,6 +2,8 @@
 // The application object's toolkit side: the toolkit's application, made unless one exists already (a test's).
 #include <QApplication>
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "../SysUtils.h"
 
@@ -11,5 +13,9 @@ struct ApplicationImpl {
   void Exec();
   void Quit();
 
+  // The toolkit keeps its arguments for the whole run: the program's, and the platform chosen for it.
+  std::vector<std::string> arguments;
+  std::vector<char*> argumentPointers;
+  int argumentCount = 0;
   std::unique_ptr<QApplication> owned;
 };
