@@ -1,6 +1,10 @@
 // Step 5's title and description, step 6's report and its file.
 
+#include <QAbstractTextDocumentLayout>
+#include <QPlainTextEdit>
 #include <QTest>
+#include <QTextBlock>
+#include <QTextLayout>
 
 #include "PublisherFixture.h"
 
@@ -188,6 +192,57 @@ TEST_F(TextsTest, TheSaveLinkShowsWhetherTheReportIsSaved) {
   GoTo(PageRelator);
   EXPECT_EQ(form->lbGrv->Font().Color, link);
   EXPECT_EQ(form->Memo3->Text(), "a");
+}
+
+namespace {
+
+// The screen lines of each paragraph of a memo, as laid out for its width.
+std::vector<QStringList> ScreenLines(TMemo* memo) {
+  const auto* box = static_cast<QPlainTextEdit*>(memo->Impl().widget.data());
+  std::vector<QStringList> paragraphs;
+  for (QTextBlock block = box->document()->begin(); block.isValid(); block = block.next()) {
+    box->document()->documentLayout()->blockBoundingRect(block);  // lays the paragraph out
+    QStringList lines;
+    for (int i = 0; i < block.layout()->lineCount(); ++i) {
+      const QTextLine line = block.layout()->lineAt(i);
+      lines << block.text().mid(line.textStart(), line.textLength());
+    }
+    paragraphs.push_back(lines);
+  }
+  return paragraphs;
+}
+
+}  // namespace
+
+TEST_F(TextsTest, ALongAddressLeavesTheOtherParagraphsWrappingAtBlanks) {
+  const std::string story =
+      "O drag\xE3o guarda o castelo do norte desde que a rainha partiu; quem quiser entrar precisa de uma chave, de "
+      "uma tocha e de muita paci\xEAncia, porque as portas s\xF3 se abrem quando a lua aparece sobre a torre mais "
+      "alta e o vento sopra do mar. ";
+  const std::string address = "http://exemplo.com.br/" + std::string(5000, 'a');
+  const std::string report = story + story + "\r\n" + story + "\r\n" + address + "\r\n" + story + "\r\n" + story;
+  const struct {
+    int page;
+    TMemo* TForm1::*memo;
+  } boxes[] = {{PageRelator, &TForm1::Memo3}, {PageTexto, &TForm1::Memo2}};
+  for (const auto& b : boxes) {
+    GoTo(b.page);
+    TMemo* memo = form.get()->*b.memo;
+    memo->SetText(report);
+    const std::vector<QStringList> paragraphs = ScreenLines(memo);
+    ASSERT_EQ(paragraphs.size(), 5u) << memo->Name();
+    for (size_t p = 0; p < paragraphs.size(); ++p) {
+      const QStringList& lines = paragraphs[p];
+      ASSERT_GT(lines.size(), 1) << memo->Name() << ", paragraph " << p;
+      for (qsizetype i = 0; i + 1 < lines.size(); ++i) {
+        // The address breaks inside itself, as it must: it has no blank and is far longer than a line.
+        const bool pieceOfAddress = p == 2 && !lines[i].contains(u' ');
+        EXPECT_TRUE(lines[i].endsWith(u' ') || pieceOfAddress)
+            << memo->Name() << ", paragraph " << p << ", line " << i << ": " << lines[i].toStdString();
+      }
+    }
+    EXPECT_EQ(memo->Text(), report) << memo->Name();
+  }
 }
 
 TEST_F(TextsTest, TabTypesNothingIntoTheBoxes) {
