@@ -32,8 +32,8 @@ void MemoLayout::documentChanged(int from, int charsRemoved, int charsAdded) {
   if (choosing_) return;  // only the option of the paragraph about to be laid out changed
   QTextDocument* doc = document();
   if (from == 0 && charsRemoved == 0 && charsAdded == doc->characterCount()) {
-    // The wrap was switched (no edit covers the document's last paragraph end): the paragraphs are laid out again
-    // when next measured, where the toolkit would lay a lone paragraph out at once and again when measured.
+    // The document's option or font changed (an edit never covers the last paragraph's end): the paragraphs are laid
+    // out again when next measured, where the toolkit would lay a lone paragraph out at once and again when measured.
     for (QTextBlock block = doc->begin(); block.isValid(); block = block.next()) {
       block.clearLayout();
       block.setLineCount(block.isVisible() ? 1 : 0);

@@ -361,16 +361,19 @@ std::string Letters(size_t n, char c = 'x') {
   return std::string(n, c);
 }
 
-}  // namespace
-
 // Words of one to eleven letters in no repeating pattern, so that no font, proportional or monospace, has every line
 // of them end at a blank unless lines wrap at blanks.
 std::string Words(int count) {
   std::string words;
-  for (int i = 0; i < count; ++i)
-    words += std::string(static_cast<size_t>(i * 7 % 11 + 1), static_cast<char>('a' + i % 26)) + ' ';
+  uint32_t random = 1;
+  for (int i = 0; i < count; ++i) {
+    random = random * 1103515245u + 12345u;
+    words += std::string((random >> 16) % 11 + 1, static_cast<char>('a' + i % 26)) + ' ';
+  }
   return words;
 }
+
+}  // namespace
 
 TEST(Memo, EachParagraphWrapsAtBlanksAndOnlyARunLongerThanALineBreaksInside) {
   MemoWindow w;
