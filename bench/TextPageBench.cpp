@@ -35,11 +35,12 @@
 namespace {
 
 constexpr double kTextoGoalSeconds = 0.1;  // entering page "Texto", whatever the file holds
-// A key typed and a save, against the toolkit's own layout of as much text in ordinary paragraphs: a key may cost
-// about one such layout; a save two, and the drawing of the unwrapped report between them (it switches the wrap off,
-// lets the window paint, and switches it on again).
+// A key typed and a save, against the toolkit's own layout of as much text in ordinary paragraphs. A key may cost
+// about one such layout. A save switches the wrap off, lets the window paint and switches the wrap on again: two
+// layouts of the report and one drawing of its unwrapped line, where one paragraph of a mebibyte takes up to about
+// 1.5 times as long to lay out as the same text in ordinary paragraphs.
 constexpr double kKeyGoalRatio = 1.5;
-constexpr double kSaveGoalRatio = 3;
+constexpr double kSaveGoalRatio = 3.5;
 // The share of a core the window takes while it only blinks its caret, over a few seconds of process CPU time; the
 // caret must have been drawn at least kIdleMinPaints times for the figure to count.
 constexpr double kIdleGoalPercent = 0.5;
