@@ -330,23 +330,7 @@ struct MemoWindow : Window {
     box = static_cast<QPlainTextEdit*>(memo->Impl().widget.data());
   }
   // The first screen line of the paragraph, as laid out for the memo's width.
-  QString FirstLine(int paragraph = 0) const {
-    const QTextBlock block = box->document()->findBlockByNumber(paragraph);
-    box->document()->documentLayout()->blockBoundingRect(block);  // lays the paragraph out
-    const QTextLine line = block.layout()->lineAt(0);
-    return block.text().mid(line.textStart(), line.textLength());
-  }
-  // The paragraph's screen lines.
-  QStringList Lines(int paragraph) const {
-    const QTextBlock block = box->document()->findBlockByNumber(paragraph);
-    box->document()->documentLayout()->blockBoundingRect(block);
-    QStringList lines;
-    for (int i = 0; i < block.layout()->lineCount(); ++i) {
-      const QTextLine line = block.layout()->lineAt(i);
-      lines << block.text().mid(line.textStart(), line.textLength());
-    }
-    return lines;
-  }
+  AnsiString FirstLine(int paragraph = 0) const { return ScreenLines(memo)[static_cast<size_t>(paragraph)][0]; }
   // Puts the cursor after the paragraph's first n characters.
   void PlaceCursor(int paragraph, int n) {
     QTextCursor c(box->document()->findBlockByNumber(paragraph));
@@ -356,6 +340,14 @@ struct MemoWindow : Window {
   TMemo* memo;
   QPlainTextEdit* box;
 };
+
+bool EndsInBlank(const AnsiString& line) {
+  return !line.empty() && line.back() == ' ';
+}
+
+bool HasBlank(const AnsiString& line) {
+  return line.find(' ') != AnsiString::npos;
+}
 
 std::string Letters(size_t n, char c = 'x') {
   return std::string(n, c);
@@ -402,17 +394,18 @@ TEST(Memo, EachParagraphWrapsAtBlanksAndOnlyARunLongerThanALineBreaksInside) {
     w.memo->SetText(c.text);
     EXPECT_EQ(w.memo->Text(), c.text) << c.name;
     ASSERT_EQ(w.memo->ParagraphCount(), static_cast<int>(c.paragraphs.size())) << c.name;
+    const auto paragraphs = ScreenLines(w.memo);
     for (size_t p = 0; p < c.paragraphs.size(); ++p) {
-      const QStringList lines = w.Lines(static_cast<int>(p));
+      const auto& lines = paragraphs[p];
       const std::string where = std::string(c.name) + ", paragraph " + std::to_string(p);
-      ASSERT_GT(lines.size(), 2) << where;  // wider than the memo, so that the wrap shows
+      ASSERT_GT(lines.size(), 2u) << where;  // wider than the memo, so that the wrap shows
       if (c.paragraphs[p] == Anywhere) {
-        EXPECT_TRUE(lines[0].contains(u' ') && !lines[0].endsWith(u' ')) << where << ": " << lines[0].toStdString();
+        EXPECT_TRUE(HasBlank(lines[0]) && !EndsInBlank(lines[0])) << where << ": " << lines[0];
         continue;
       }
-      for (qsizetype i = 0; i + 1 < lines.size(); ++i) {
-        const bool pieceOfRun = c.paragraphs[p] == RunsBrokenAlone && !lines[i].contains(u' ');
-        EXPECT_TRUE(lines[i].endsWith(u' ') || pieceOfRun) << where << ", line " << i << ": " << lines[i].toStdString();
+      for (size_t i = 0; i + 1 < lines.size(); ++i) {
+        const bool pieceOfRun = c.paragraphs[p] == RunsBrokenAlone && !HasBlank(lines[i]);
+        EXPECT_TRUE(EndsInBlank(lines[i]) || pieceOfRun) << where << ", line " << i << ": " << lines[i];
       }
     }
   }
@@ -427,7 +420,7 @@ TEST(Memo, EditsThatMakeOrEndALongRunChangeTheWrap) {
   // Deleting the line break joins two runs into one of 6000.
   w.PlaceCursor(1, 0);
   QTest::keyClick(w.box, Qt::Key_Backspace);
-  EXPECT_FALSE(w.FirstLine().endsWith(u' '));
+  EXPECT_FALSE(EndsInBlank(w.FirstLine()));
   EXPECT_EQ(w.memo->Text(), "um " + half + half + " fim");
 
   // A blank typed in the middle leaves two runs of 3000.
@@ -439,13 +432,13 @@ TEST(Memo, EditsThatMakeOrEndALongRunChangeTheWrap) {
   w.memo->SetText(Letters(5000) + "\r\num " + Letters(5000));
   w.PlaceCursor(0, 2500);
   QTest::keyClick(w.box, Qt::Key_Space);
-  EXPECT_FALSE(w.FirstLine(1).endsWith(u' '));
+  EXPECT_FALSE(EndsInBlank(w.FirstLine(1)));
 
   // A long run pasted into a paragraph that held none makes one of 5004 with the word around it.
   w.memo->SetText("um dois\r\num tr\xEAs");
   w.PlaceCursor(1, 4);
   w.box->insertPlainText(QString(5000, u'y'));
-  EXPECT_FALSE(w.FirstLine(1).endsWith(u' '));
+  EXPECT_FALSE(EndsInBlank(w.FirstLine(1)));
   EXPECT_EQ(w.memo->Text(), "um dois\r\num t" + Letters(5000, 'y') + "r\xEAs");
 
   // Cut down to the bound, lines wrap at blanks again.
@@ -453,7 +446,7 @@ TEST(Memo, EditsThatMakeOrEndALongRunChangeTheWrap) {
   c.movePosition(QTextCursor::Left, QTextCursor::KeepAnchor, 5004 - 4097);
   w.box->setTextCursor(c);
   QTest::keyClick(w.box, Qt::Key_Backspace);
-  EXPECT_FALSE(w.FirstLine(1).endsWith(u' '));
+  EXPECT_FALSE(EndsInBlank(w.FirstLine(1)));
   QTest::keyClick(w.box, Qt::Key_Backspace);
   EXPECT_EQ(w.FirstLine(1), "um ");
   EXPECT_EQ(w.memo->Text(), "um dois\r\num t" + Letters(4096 - 4, 'y') + "r\xEAs");

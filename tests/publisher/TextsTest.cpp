@@ -1,10 +1,6 @@
 // Step 5's title and description, step 6's report and its file.
 
-#include <QAbstractTextDocumentLayout>
-#include <QPlainTextEdit>
 #include <QTest>
-#include <QTextBlock>
-#include <QTextLayout>
 
 #include "PublisherFixture.h"
 
@@ -194,26 +190,6 @@ TEST_F(TextsTest, TheSaveLinkShowsWhetherTheReportIsSaved) {
   EXPECT_EQ(form->Memo3->Text(), "a");
 }
 
-namespace {
-
-// The screen lines of each paragraph of a memo, as laid out for its width.
-std::vector<QStringList> ScreenLines(TMemo* memo) {
-  const auto* box = static_cast<QPlainTextEdit*>(memo->Impl().widget.data());
-  std::vector<QStringList> paragraphs;
-  for (QTextBlock block = box->document()->begin(); block.isValid(); block = block.next()) {
-    box->document()->documentLayout()->blockBoundingRect(block);  // lays the paragraph out
-    QStringList lines;
-    for (int i = 0; i < block.layout()->lineCount(); ++i) {
-      const QTextLine line = block.layout()->lineAt(i);
-      lines << block.text().mid(line.textStart(), line.textLength());
-    }
-    paragraphs.push_back(lines);
-  }
-  return paragraphs;
-}
-
-}  // namespace
-
 TEST_F(TextsTest, ALongAddressLeavesTheOtherParagraphsWrappingAtBlanks) {
   const std::string story =
       "O drag\xE3o guarda o castelo do norte desde que a rainha partiu; quem quiser entrar precisa de uma chave, de "
@@ -229,16 +205,16 @@ TEST_F(TextsTest, ALongAddressLeavesTheOtherParagraphsWrappingAtBlanks) {
     GoTo(b.page);
     TMemo* memo = form.get()->*b.memo;
     memo->SetText(report);
-    const std::vector<QStringList> paragraphs = ScreenLines(memo);
+    const auto paragraphs = ScreenLines(memo);
     ASSERT_EQ(paragraphs.size(), 5u) << memo->Name();
     for (size_t p = 0; p < paragraphs.size(); ++p) {
-      const QStringList& lines = paragraphs[p];
-      ASSERT_GT(lines.size(), 1) << memo->Name() << ", paragraph " << p;
-      for (qsizetype i = 0; i + 1 < lines.size(); ++i) {
+      const auto& lines = paragraphs[p];
+      ASSERT_GT(lines.size(), 1u) << memo->Name() << ", paragraph " << p;
+      for (size_t i = 0; i + 1 < lines.size(); ++i) {
         // The address breaks inside itself, as it must: it has no blank and is far longer than a line.
-        const bool pieceOfAddress = p == 2 && !lines[i].contains(u' ');
-        EXPECT_TRUE(lines[i].endsWith(u' ') || pieceOfAddress)
-            << memo->Name() << ", paragraph " << p << ", line " << i << ": " << lines[i].toStdString();
+        const bool pieceOfAddress = p == 2 && lines[i].find(' ') == std::string::npos;
+        EXPECT_TRUE(lines[i].back() == ' ' || pieceOfAddress)
+            << memo->Name() << ", paragraph " << p << ", line " << i << ": " << lines[i];
       }
     }
     EXPECT_EQ(memo->Text(), report) << memo->Name();
