@@ -6,10 +6,6 @@
 
 class TextsTest : public ChosenGameTest {
  protected:
-  void GoTo(int page) {
-    form->Abok1->SetPageIndex(PageAdvents);
-    form->Abok1->SetPageIndex(page);
-  }
   std::string Pub() { return ReadFile(product / "Alfa/Alfa.pub"); }
   std::string Report() { return ReadFile(product / "Alfa/Alfa.rel"); }
 };
