@@ -51,6 +51,11 @@ class NamedPipe {
   std::thread watchdog_;
 };
 
+class TMemo;
+
+// The screen lines of each of the memo's paragraphs, as laid out for its width.
+std::vector<std::vector<AnsiString>> ScreenLines(TMemo* memo);
+
 void WriteFile(const std::string& path, const std::string& bytes);
 std::string ReadFile(const std::string& path);
 void MakeDir(const std::string& path);
