@@ -1,7 +1,9 @@
 // Copying a large zip to its canonical name and uploading it, against cp + fsync and curl -F on the same machine.
 // Each measured case runs in a child process of its own, so its peak memory is its own; the program's cases run with
-// the application object and a shown window, as in the program. Every case starts alike: the copies removed, the disk
-// synced, the page cache dropped where the system lets us; and the side that goes first alternates between rounds.
+// the application object and a shown window, as in the program. Every case starts alike: the copies removed, the
+// source flushed and its pages dropped from the page cache (only this benchmark's own file: the rest of the machine's
+// cache stays); and the side that goes first alternates between rounds. It exits with 1 when a case fails or a goal
+// is not met.
 //
 //   copy_upload_bench [--size-mib N] [--rounds N] [--cold]
 //
@@ -233,9 +235,13 @@ const char* Verdict(bool met) {
   return met ? "met" : "NOT MET";
 }
 
-// True when this process may drop the system's page cache (as root, outside a read-only /proc/sys).
-bool CanDropPageCache() {
-  return ::access("/proc/sys/vm/drop_caches", W_OK) == 0;
+// Flushes the file and drops its pages from the page cache; other files' pages stay.
+void DropFromPageCache(const std::string& path) {
+  const int fd = ::open(path.c_str(), O_RDONLY);
+  if (fd < 0) return;
+  ::fdatasync(fd);
+  ::posix_fadvise(fd, 0, 0, POSIX_FADV_DONTNEED);
+  ::close(fd);
 }
 
 // Reads the whole file, which leaves it in the page cache.
@@ -247,15 +253,16 @@ void ReadWhole(const std::string& path) {
   if (fd >= 0) ::close(fd);
 }
 
-// The start every case shares: no copy left from the case before, nothing of it still being written back, the page
-// cache dropped when allowed, then the source read into it, as a zip just made is (cold: left on the disk, for both
-// sides to read from there). The helper programs are run once, so that neither side's clock pays for loading them
-// from the disk.
-void SettleBeforeCase(const std::vector<std::string>& outputs, const std::string& source, bool dropCache, bool cold) {
+// The start every case shares: no copy left from the case before (each side's copy ends on the disk, so nothing of it
+// is still being written back), the source's pages dropped, then the source read into the cache, as a zip just made
+// is (cold: left on the disk, for both sides to read from there). The helper programs are run once, so that neither
+// side's clock pays for loading them from the disk.
+void SettleBeforeCase(const std::vector<std::string>& outputs, const std::string& source, bool cold) {
   for (const std::string& path : outputs) std::remove(path.c_str());
-  ::sync();
-  if (dropCache) std::ofstream("/proc/sys/vm/drop_caches") << "3";
-  if (!cold || !dropCache) ReadWhole(source);
+  // The removals reach the disk now rather than in the middle of the case.
+  Fsync(std::filesystem::path(source).parent_path().string());
+  DropFromPageCache(source);
+  if (!cold) ReadWhole(source);
   Run({"cp", "--version"});
   Run({"curl", "--version"});
 }
@@ -294,10 +301,8 @@ int main(int argc, char** argv) {
   const pid_t sink = StartSink(port);
   const std::string url =
       "http://127.0.0.1:" + std::to_string(port) + "/marobel/dravn/putarq.php?Pfx=Quest&Arq=Quest.zip";
-  const bool dropCache = CanDropPageCache();
-  std::printf("before each case: copies removed, sync, %s, %s\n",
-              dropCache ? "page cache dropped" : "page cache not dropped (not allowed)",
-              cold && dropCache ? "the source left on the disk" : "the source read into the cache");
+  std::printf("before each case: copies removed, the source's pages dropped from the page cache, %s\n",
+              cold ? "the source left on the disk" : "the source read into the cache");
 
   const auto cp = [&] {
     Outcome o;
@@ -348,7 +353,7 @@ int main(int argc, char** argv) {
     const auto pair = [&](const std::function<Outcome()>& reference, const std::function<Outcome()>& program,
                           Outcome& referenceOutcome, Outcome& programOutcome) {
       for (int side = 0; side < 2; ++side) {
-        SettleBeforeCase({copied, copiedByCp}, source, dropCache, cold);
+        SettleBeforeCase({copied, copiedByCp}, source, cold);
         if ((side == 0) == referenceFirst)
           referenceOutcome = InChild(reference);
         else
@@ -394,5 +399,7 @@ int main(int argc, char** argv) {
               Median(curlStartUps));
   std::printf("        peak memory growth %.1f MiB (goal flat, <= %.0f MiB: %s)\n", uploadGrowth / 1024.0,
               kMemoryGoalKiB / 1024.0, Verdict(uploadGrowth <= kMemoryGoalKiB));
-  return allOk ? 0 : 1;
+  const bool met = copyRatio <= kCopyTimeGoal && copyGrowth <= kMemoryGoalKiB && uploadRatio <= kUploadTimeGoal &&
+                   uploadGrowth <= kMemoryGoalKiB;
+  return allOk && met ? 0 : 1;
 }

@@ -14,13 +14,13 @@ void Descriptor::Reset(int fd) {
   fd_ = fd;
 }
 
-Descriptor OpenRegularFile(const std::string& fileSystemName, int flags, unsigned mode) {
+Descriptor OpenRegularFile(const std::string& fileSystemName, int flags, unsigned mode, uint64_t* size) {
   // Without blocking, the open of a named pipe returns at once instead of waiting for the other end.
   Descriptor fd(::open(fileSystemName.c_str(), flags | O_NONBLOCK | O_CLOEXEC, static_cast<mode_t>(mode)));
   struct stat info;
   if (!fd.Valid() || ::fstat(fd.Get(), &info) != 0 || !S_ISREG(info.st_mode)) return Descriptor();
-  // Reads and writes of the file then wait as usual.
-  const int status = ::fcntl(fd.Get(), F_GETFL);
-  if (status < 0 || ::fcntl(fd.Get(), F_SETFL, status & ~O_NONBLOCK) != 0) return Descriptor();
+  if (size) *size = static_cast<uint64_t>(info.st_size);
+  // The flag stays: it changes nothing in the reads and writes of a regular file, and clearing it would cost every
+  // open, a small picture's load among them, two more system calls.
   return fd;
 }

@@ -1,6 +1,7 @@
 #pragma once
 // An open file descriptor of the platform's own file access, closed when its owner goes, so that an exception between
 // the open and the close cannot leak it.
+#include <cstdint>
 #include <string>
 #include <utility>
 
@@ -28,5 +29,8 @@ class Descriptor {
 
 // Opens a file of the file system (a UTF-8 name), and only a regular file: a named pipe or a device would hold the
 // open, the reads or the writes until another program acted, or never end. Flags and mode are open()'s, reading when
-// none are given. Invalid when the file cannot be opened or is not a regular file.
-Descriptor OpenRegularFile(const std::string& fileSystemName, int flags = 0, unsigned mode = 0);
+// none are given; the descriptor stays non-blocking, which a regular file's reads and writes ignore. Invalid when the
+// file cannot be opened or is not a regular file. The file's size goes to *size when given, from the same look at the
+// file that checks its kind.
+Descriptor OpenRegularFile(const std::string& fileSystemName, int flags = 0, unsigned mode = 0,
+                           uint64_t* size = nullptr);

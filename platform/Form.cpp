@@ -6,6 +6,14 @@
 #include "qt/FormWidget.h"
 #include "qt/QtBridge.h"
 
+namespace {
+TDesktopMoveHook desktopMoveHook;
+}  // namespace
+
+void SetDesktopMoveHook(TDesktopMoveHook hook) {
+  desktopMoveHook = std::move(hook);
+}
+
 TForm::TForm() : TWinControl(std::make_unique<ControlImpl>(new FormWidget(this)), "Form") {
   QWidget* w = impl_->widget;
   w->setWindowFlags(Qt::Window | Qt::FramelessWindowHint);
@@ -56,4 +64,9 @@ int TForm::ScreenLeft() const {
 }
 int TForm::ScreenTop() const {
   return impl_->widget->y();
+}
+
+bool TForm::StartDesktopMove() {
+  if (desktopMoveHook) return desktopMoveHook(*this);
+  return StartWaylandMove(impl_->widget);
 }

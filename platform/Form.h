@@ -2,6 +2,12 @@
 // A top-level window without border or title bar, of a fixed client size, centred when first shown.
 #include "Controls.h"
 
+class TForm;
+// Stands in, in tests, for a desktop that places windows itself: called instead of asking the toolkit, it sees each
+// request of StartDesktopMove and answers whether the move was taken.
+using TDesktopMoveHook = std::function<bool(const TForm& form)>;
+void SetDesktopMoveHook(TDesktopMoveHook hook);
+
 class TForm : public TWinControl {
  public:
   TForm();
@@ -18,6 +24,9 @@ class TForm : public TWinControl {
   void MoveTo(int left, int top);
   int ScreenLeft() const;
   int ScreenTop() const;
+  // Where the desktop alone places windows (Wayland), hands it the move of this window, which then follows the
+  // pointer until the button that was just pressed is released. False where the window moves by MoveTo.
+  bool StartDesktopMove();
 
   // Every control of the window, owned by it for the whole run.
   template <class T, class... Args>

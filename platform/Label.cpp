@@ -29,6 +29,11 @@ void TLabel::SetCaption(const AnsiString& caption) {
   AdjustBounds();
 }
 
+AnsiString TLabel::ShownPart(const AnsiString& text) const {
+  if (autoSize_ || !wordWrap_) return text;
+  return ToAnsi(Widget(*impl_)->ShownText(FromAnsi(text)));
+}
+
 void TLabel::SetAutoSize(bool autoSize) {
   autoSize_ = autoSize;
   AdjustBounds();

@@ -13,6 +13,9 @@ class TLabel : public TControl {
   void SetWordWrap(bool wordWrap);
   void SetAlignment(TAlignment alignment);
   void SetTransparent(bool transparent);
+  // What to give a word-wrapped label of fixed size so that it paints what the given text paints, with no more of the
+  // text than shows in it; any other label takes the text whole.
+  AnsiString ShownPart(const AnsiString& text) const;
 
  protected:
   void FontChanged() override;

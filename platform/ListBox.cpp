@@ -6,8 +6,8 @@
 
 namespace {
 
-QListWidget* Widget(const TListBox& box) {
-  return static_cast<QListWidget*>(box.Impl().widget.data());
+ListWidget* Widget(const TListBox& box) {
+  return static_cast<ListWidget*>(box.Impl().widget.data());
 }
 
 }  // namespace
@@ -38,7 +38,7 @@ void TListBoxStrings::Delete(int index) {
 }
 
 void TListBoxStrings::Clear() {
-  Widget(box_)->clear();
+  Widget(box_)->Empty();
 }
 
 TListBox::TListBox(TWinControl* parent, const AnsiString& name)

@@ -1,6 +1,7 @@
 #pragma once
 // A list box: its entries live in the box. The user's every change of selection, with the mouse or the arrow keys,
-// fires OnClick (a click on the selected entry too); setting ItemIndex from code fires nothing.
+// fires OnClick (a click on the selected entry too); setting ItemIndex from code fires nothing. A list filled anew
+// shows its start with no entry selected, and the first Down selects the first entry.
 #include "Controls.h"
 #include "Strings.h"
 

@@ -1,6 +1,5 @@
 #include "PictureFile.h"
 
-#include <sys/stat.h>
 #include <sys/uio.h>
 #include <unistd.h>
 
@@ -9,7 +8,6 @@
 #include <cerrno>
 #include <cstdlib>
 #include <utility>
-#include <vector>
 
 #include "Descriptor.h"
 #include "GIFImage.h"
@@ -102,14 +100,12 @@ bool IsPlainBmp24(const BmpHeader& h) {
 // The file open for reading; closed with its owner.
 class ReadOnlyFile {
  public:
-  explicit ReadOnlyFile(const AnsiString& path) : fd_(OpenRegularFile(FileSystemName(path))) {
+  explicit ReadOnlyFile(const AnsiString& path) : fd_(OpenRegularFile(FileSystemName(path), 0, 0, &size_)) {
     if (!fd_.Valid()) RaiseOpenFileError(path);
   }
 
-  uint64_t Size() const {
-    struct stat info {};
-    return ::fstat(fd_.Get(), &info) == 0 ? static_cast<uint64_t>(info.st_size) : 0;
-  }
+  int Get() const { return fd_.Get(); }
+  uint64_t Size() const { return size_; }
   // Up to n bytes from offset at; fewer only at the end of the file.
   size_t ReadAt(void* buffer, size_t n, uint64_t at) const {
     size_t done = 0;
@@ -122,12 +118,11 @@ class ReadOnlyFile {
     }
     return done;
   }
-  // Fills the parts in turn from offset at; false when the file ends first.
-  bool ReadAt(std::vector<iovec>& parts, uint64_t at) const {
+  // Fills the count parts in turn from offset at; false when the file ends first.
+  bool ReadAt(iovec* parts, size_t count, uint64_t at) const {
     size_t next = 0;
-    while (next < parts.size()) {
-      const ssize_t got =
-          ::preadv(fd_.Get(), parts.data() + next, static_cast<int>(parts.size() - next), static_cast<off_t>(at));
+    while (next < count) {
+      const ssize_t got = ::preadv(fd_.Get(), parts + next, static_cast<int>(count - next), static_cast<off_t>(at));
       if (got < 0 && errno == EINTR) continue;
       if (got <= 0) return false;
       at += static_cast<uint64_t>(got);
@@ -144,6 +139,7 @@ class ReadOnlyFile {
   }
 
  private:
+  uint64_t size_ = 0;
   Descriptor fd_;
 };
 
@@ -157,12 +153,13 @@ TBitmap ReadPlainBmp24(const ReadOnlyFile& file, const BmpHeader& h) {
   const size_t rowBytes = static_cast<size_t>(bitmap.RowBytes());
   uint8_t* const pixels = bitmap.ScanLine(0);
   const bool bottomUp = h.height > 0;
-  std::vector<iovec> rows;
+  // On the stack: a small picture's load then asks the heap for the bitmap alone.
+  std::array<iovec, kRowsPerRead> rows;
   for (int first = 0; first < height; first += kRowsPerRead) {
-    rows.clear();
+    size_t count = 0;
     for (int i = first; i < std::min(height, first + kRowsPerRead); ++i)
-      rows.push_back({pixels + rowBytes * (bottomUp ? height - 1 - i : i), rowBytes});
-    if (!file.ReadAt(rows, h.dataOffset + rowBytes * static_cast<uint64_t>(first)))
+      rows[count++] = {pixels + rowBytes * (bottomUp ? height - 1 - i : i), rowBytes};
+    if (!file.ReadAt(rows.data(), count, h.dataOffset + rowBytes * static_cast<uint64_t>(first)))
       throw EInvalidGraphic("Bitmap image is not valid");
   }
   return bitmap;
@@ -171,17 +168,15 @@ TBitmap ReadPlainBmp24(const ReadOnlyFile& file, const BmpHeader& h) {
 TBitmap LoadBmp(const AnsiString& path) {
   constexpr const char* invalid = "Bitmap image is not valid";
   BmpHeader header;
-  {
-    const ReadOnlyFile file(path);
-    const uint64_t size = file.Size();
-    std::string head(static_cast<size_t>(std::min<uint64_t>(size, kFileHeaderSize + 40)), '\0');
-    head.resize(file.ReadAt(head.data(), head.size(), 0));
-    if (ReadBmpHeader(head, header)) {
-      if (!PlausibleBmp(size, header)) throw EInvalidGraphic(invalid);
-      if (IsPlainBmp24(header)) return ReadPlainBmp24(file, header);
-    }
+  const ReadOnlyFile file(path);
+  const uint64_t size = file.Size();
+  std::string head(static_cast<size_t>(std::min<uint64_t>(size, kFileHeaderSize + 40)), '\0');
+  head.resize(file.ReadAt(head.data(), head.size(), 0));
+  if (ReadBmpHeader(head, header)) {
+    if (!PlausibleBmp(size, header)) throw EInvalidGraphic(invalid);
+    if (IsPlainBmp24(header)) return ReadPlainBmp24(file, header);
   }
-  return DecodeWithToolkit(ReadFileBytes(path), "BMP", invalid);
+  return DecodeWithToolkit(file.Get(), "BMP", invalid);
 }
 
 }  // namespace
@@ -200,7 +195,7 @@ TBitmap LoadGraphicFile(const AnsiString& path) {
     case TGraphicKind::Bitmap:
       return LoadBmp(path);
     case TGraphicKind::Icon:
-      return DecodeWithToolkit(ReadFileBytes(path), "ICO", "Icon image is not valid");
+      return DecodeWithToolkit(ReadOnlyFile(path).Get(), "ICO", "Icon image is not valid");
     case TGraphicKind::Metafile:
       throw EInvalidGraphic("Metafile is not valid");
     case TGraphicKind::JPEG: {

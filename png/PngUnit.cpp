@@ -26,16 +26,22 @@ int32_t PngHeight = 0;
 int32_t PngBitDepth = 0;
 int32_t PngColorType = 0;
 int32_t BytesPerPixel = 0;
+size_t RowStride = 0;  // from one decoded row to the next
 
+// A fresh vector, not an assignment of {}, which would keep the block.
 void ReleasePixelBuffers() {
-  PixelData = {};
+  PixelData = std::vector<png_byte, PixelAllocator>();
   RowPointers.reset();
 }
 
-// Leaves both buffers empty when the picture's size does not fit the 32-bit count or the heap is exhausted.
+// Leaves both buffers empty when the picture's size does not fit the 32-bit count or the heap is exhausted. A row of
+// three or four bytes a pixel takes at least a bitmap's row, so that the bitmap's rows can be composed within the
+// buffer, each onto a place no further on than its own (ComposeOverWhite).
 void AllocPixelBuffers() {
   ReleasePixelBuffers();
-  const int64_t size = int64_t{PngHeight} * PngWidth * BytesPerPixel;
+  RowStride = size_t(PngWidth) * BytesPerPixel;
+  if (BytesPerPixel >= 3) RowStride = std::max<size_t>(RowStride, TBitmap::RowBytesFor(PngWidth));
+  const int64_t size = int64_t{PngHeight} * static_cast<int64_t>(RowStride);
   if (size <= 0 || size > std::numeric_limits<int32_t>::max()) return;
   try {
     PixelData.resize(static_cast<size_t>(size));
@@ -44,8 +50,7 @@ void AllocPixelBuffers() {
   }
   RowPointers.reset(new (std::nothrow) png_bytep[PngHeight]);
   if (!RowPointers) return ReleasePixelBuffers();
-  const size_t rowBytes = size_t(PngWidth) * BytesPerPixel;
-  for (int32_t i = 0; i < PngHeight; ++i) RowPointers[i] = PixelData.data() + rowBytes * i;
+  for (int32_t i = 0; i < PngHeight; ++i) RowPointers[i] = PixelData.data() + RowStride * i;
 }
 
 struct FileCloser {
@@ -84,7 +89,9 @@ void SetTransforms(png_structp png, png_infop info) {
   if (PngColorType == PNG_COLOR_TYPE_GRAY && PngBitDepth < 8) png_set_expand(png);
   if (png_get_valid(png, info, PNG_INFO_tRNS) == PNG_INFO_tRNS) png_set_expand(png);
   if (PngBitDepth < 8) png_set_packing(png);
-  if (PngBitDepth == 16) png_set_swap(png);
+  // Each 16-bit sample to the nearest 8-bit value as the rows are decoded, so that the picture is held at one byte a
+  // sample, not two.
+  if (PngBitDepth == 16) png_set_scale_16(png);
   // Without it libpng warns on every interlaced picture; the rows come out the same.
   png_set_interlace_handling(png);
 }
@@ -113,19 +120,6 @@ bool DecodeImage(png_structp png, png_infop& info, FILE* file) {
   if (PixelData.empty() || !RowPointers) return false;
   png_read_image(png, RowPointers.get());
   return true;
-}
-
-// A 16-bit sample, stored low byte first, to the nearest 8-bit value.
-inline unsigned Sample8(const png_byte* s) {
-  return ((s[0] | s[1] << 8) + 128u) / 257u;
-}
-
-template <int SampleBytes>
-inline unsigned Sample(const png_byte* s) {
-  if constexpr (SampleBytes == 1)
-    return s[0];
-  else
-    return Sample8(s);
 }
 
 // t is the inverted alpha: 0 shows the picture, 255 the background. The quotient is truncated; the shifts give
@@ -182,22 +176,21 @@ inline void ComposeFourRgba(const png_byte* src, uint8_t* dst) {
   WriteFourBgr(rb >> 16 | (g & 0xFF) << 8 | (rb & 0xFF) << 16, dst);
 }
 
-// One row of count pixels onto the bitmap's row. OverWhite: the row's bytes are not read but taken as white, the content
-// of a bitmap just sized, and every pixel is written. Each pixel is read whole before it is written, so the bitmap's
-// row may start where the picture's row does, or before it, in the same block.
-template <int Channels, int SampleBytes, bool OverWhite>
+// One row of count pixels onto the bitmap's row. OverWhite: the row's bytes are not read but taken as white, the
+// content of a bitmap just sized, and every pixel is written. Each pixel is read whole before it is written, so the
+// bitmap's row may start where the picture's row does, or before it, in the same block.
+template <int Channels, bool OverWhite>
 void ComposeRow(const png_byte* src, uint8_t* dst, int64_t count) {
-  constexpr int pixelBytes = Channels * SampleBytes;
   int64_t i = 0;
-  if constexpr (Channels == 4 && SampleBytes == 1)
+  if constexpr (Channels == 4)
     for (; i + 4 <= count; i += 4) ComposeFourRgba<OverWhite>(src + i * 4, dst + i * 3);
   for (; i < count; ++i) {
-    const png_byte* s = src + i * pixelBytes;
+    const png_byte* s = src + i * Channels;
     uint8_t* d = dst + i * 3;
-    const unsigned red = Sample<SampleBytes>(s);
-    const unsigned green = Channels >= 3 ? Sample<SampleBytes>(s + SampleBytes) : red;
-    const unsigned blue = Channels >= 3 ? Sample<SampleBytes>(s + 2 * SampleBytes) : red;
-    const unsigned t = Channels % 2 == 0 ? Sample<SampleBytes>(s + (Channels - 1) * SampleBytes) : 0;
+    const unsigned red = s[0];
+    const unsigned green = Channels >= 3 ? s[1] : red;
+    const unsigned blue = Channels >= 3 ? s[2] : red;
+    const unsigned t = Channels % 2 == 0 ? s[Channels - 1] : 0;
     if (t == 0) {
       // Opaque and fully transparent pixels, the most of most pictures, skip the blend.
       d[0] = static_cast<uint8_t>(blue);
@@ -229,19 +222,18 @@ BitmapRows RowsOf(TBitmap& bitmap) {
 // Walks the pixel buffer row by row and composes each pixel onto the bitmap's pixel at (left + x, top + y); what
 // falls outside the bitmap is passed over. Channels is 1 (grey), 2 (grey, transparency), 3 (red, green, blue) or 4
 // (red, green, blue, transparency). Over white, a row's padding is white too. False when no pixel lands on the bitmap.
-template <int Channels, int SampleBytes, bool OverWhite>
+template <int Channels, bool OverWhite>
 bool ComposeLayout(const BitmapRows& out, int left, int top) {
-  constexpr int pixelBytes = Channels * SampleBytes;
   const int64_t firstX = std::max<int64_t>(0, -int64_t{left});
   const int64_t endX = std::min<int64_t>(PngWidth, int64_t{out.width} - left);
   const int64_t firstY = std::max<int64_t>(0, -int64_t{top});
   const int64_t endY = std::min<int64_t>(PngHeight, int64_t{out.height} - top);
   if (firstX >= endX || firstY >= endY) return false;
-  const size_t rowBytes = size_t(PngWidth) * pixelBytes, pixelsEnd = size_t(out.width) * 3;
+  const size_t pixelsEnd = size_t(out.width) * 3;
   for (int64_t y = firstY; y < endY; ++y) {
-    const png_byte* src = PixelData.data() + rowBytes * y + firstX * pixelBytes;
+    const png_byte* src = PixelData.data() + RowStride * y + firstX * Channels;
     uint8_t* row = out.first + out.stride * (top + y);
-    ComposeRow<Channels, SampleBytes, OverWhite>(src, row + (left + firstX) * 3, endX - firstX);
+    ComposeRow<Channels, OverWhite>(src, row + (left + firstX) * 3, endX - firstX);
     if constexpr (OverWhite) std::memset(row + pixelsEnd, 0xFF, out.stride - pixelsEnd);
   }
   return true;
@@ -250,31 +242,26 @@ bool ComposeLayout(const BitmapRows& out, int left, int top) {
 template <bool OverWhite>
 bool ComposePixels(const BitmapRows& out, int left, int top) {
   if (PixelData.empty()) return false;
-  const bool wide = PngBitDepth == 16;
   switch (BytesPerPixel) {
     case 1:
-      return ComposeLayout<1, 1, OverWhite>(out, left, top);
+      return ComposeLayout<1, OverWhite>(out, left, top);
     case 2:
-      return wide ? ComposeLayout<1, 2, OverWhite>(out, left, top) : ComposeLayout<2, 1, OverWhite>(out, left, top);
+      return ComposeLayout<2, OverWhite>(out, left, top);
     case 3:
-      return ComposeLayout<3, 1, OverWhite>(out, left, top);
+      return ComposeLayout<3, OverWhite>(out, left, top);
     case 4:
-      return wide ? ComposeLayout<2, 2, OverWhite>(out, left, top) : ComposeLayout<4, 1, OverWhite>(out, left, top);
-    case 6:
-      return ComposeLayout<3, 2, OverWhite>(out, left, top);
-    case 8:
-      return ComposeLayout<4, 2, OverWhite>(out, left, top);
+      return ComposeLayout<4, OverWhite>(out, left, top);
   }
   return false;
 }
 
 // A bitmap without pixels would be sized to white, every pixel of which the picture then covers: the white is taken as
-// read instead of written first and read back. Where a decoded row is at least as long as the bitmap's, each pixel
-// is composed within the pixel buffer, onto a place no further on than its own, and the bitmap takes the buffer over:
+// read instead of written first and read back. Where a decoded row takes at least a bitmap's row, each pixel is
+// composed within the pixel buffer, onto a place no further on than its own, and the bitmap takes the buffer over:
 // the load then needs one block of the picture's size instead of two.
 void ComposeOverWhite(TBitmap& target) {
   const int rowBytes = TBitmap::RowBytesFor(PngWidth);
-  if (int64_t{PngWidth} * BytesPerPixel >= rowBytes) {
+  if (RowStride >= size_t(rowBytes)) {
     ComposePixels<true>({PixelData.data(), size_t(rowBytes), PngWidth, PngHeight}, 0, 0);
     target.TakePixels(PngWidth, PngHeight, std::move(PixelData));
     return;

@@ -126,9 +126,10 @@ void TForm1::EnterDefs() {
   }
   ShowStoredColour(BackgroundColorLine);
   ShowStoredColour(TextColorLine);
-  Txt->SetCaption(Publication().Description());
+  // The labels get only what shows of a long text: they lay out all they hold at every repaint.
+  Txt->SetCaption(Txt->ShownPart(Publication().Description()));
   ShowStoredColour(TitleColorLine);
-  Tit->SetCaption(Publication().Title());
+  Tit->SetCaption(Tit->ShownPart(Publication().Title()));
   ShowStoredColour(PriceColorLine);
   Prc->SetCaption(kPriceText);
 }

@@ -6,17 +6,19 @@
 
 namespace {
 
-// A line of the publication file is meant to stay shorter than 4096 characters. The boxes take no more than that of a
-// longer one: the memo's word wrap would take a minute over a megabyte without a blank.
+// A line of the publication file stays shorter than 4096 characters. A longer title or description is cut to that
+// length when it is confirmed, in its box as well, so that from then on the box, the file, the preview and the data
+// post hold the same text. A longer line already in the file stays until then; the boxes take no more than that of it:
+// the memo's word wrap would take a minute over a megabyte without a blank.
 constexpr size_t ReadableLineLength = 4095;
 
 AnsiString ReadableLine(const AnsiString& line) {
   return line.substr(0, ReadableLineLength);
 }
 
-// A value as the file keeps it, with the ends trimmed.
+// A confirmed text as the file keeps it: cut to a line's length, with the ends trimmed.
 AnsiString OneLineValue(const AnsiString& text) {
-  return Trim(PublicationValue(text));
+  return Trim(PublicationValue(ReadableLine(text)));
 }
 
 }  // namespace
@@ -71,6 +73,7 @@ void TForm1::EnterRelator() {
 
 void TForm1::edTitKeyPress(TObject*, char& Key) {
   if (Key != 13) return;
+  if (edTit->Text().size() > ReadableLineLength) edTit->SetText(ReadableLine(edTit->Text()));
   Publication().SetTitle(OneLineValue(edTit->Text()));
   SavePublication();
   Msg->SetCaption("Título gravado.");

@@ -26,7 +26,7 @@ extern AnsiString GameDir;   // ExeDir + GameName + separator; set by every choi
 extern int32_t AllowedGames;
 extern int32_t PublishedGames;
 // The drag of the window by its background: where it began, in the background picture's coordinates, and whether
-// a button is still held.
+// a button is still held with the window following the pointer by the program's own moves (not the desktop's).
 extern int DragX;
 extern int DragY;
 extern bool DragActive;

@@ -7,7 +7,8 @@
 void TForm1::ImpMouseDown(TObject*, TMouseButton, TShiftState, int X, int Y) {
   DragX = X;
   DragY = Y;
-  DragActive = true;
+  // Where the desktop alone places windows, it moves this one until the release, and the moves below keep out of it.
+  DragActive = !StartDesktopMove();
 }
 
 void TForm1::ImpMouseMove(TObject*, TShiftState, int X, int Y) {

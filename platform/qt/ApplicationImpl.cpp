@@ -7,6 +7,7 @@
 #include <csignal>
 #include <iterator>
 
+#include "PlatformChoice.h"
 #include "QtBridge.h"
 
 namespace {
@@ -60,9 +61,15 @@ void EndSignals::Drain() {
   if (asked) endRequested_();
 }
 
-ApplicationImpl::ApplicationImpl(int& argc, char** argv, const AnsiString& title, std::function<void()> endRequested)
-    : owned(QApplication::instance() ? nullptr : std::make_unique<QApplication>(argc, argv)),
-      endSignals(std::move(endRequested)) {
+ApplicationImpl::ApplicationImpl(int& argc, char** argv, const AnsiString& title, std::function<void()> endRequested) {
+  if (!QApplication::instance()) {
+    arguments = ToolkitArguments(argc, argv, ChoosePlatform(CurrentDisplayEnvironment(), InstalledPlatformPlugins()));
+    for (std::string& argument : arguments) argumentPointers.push_back(argument.data());
+    argumentCount = static_cast<int>(arguments.size());
+    argumentPointers.push_back(nullptr);
+    owned = std::make_unique<QApplication>(argumentCount, argumentPointers.data());
+  }
+  endSignals = std::make_unique<EndSignals>(std::move(endRequested));
   QApplication::setApplicationName(FromAnsi(title));
 }
 

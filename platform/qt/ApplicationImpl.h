@@ -5,6 +5,8 @@
 #include <QSocketNotifier>
 #include <functional>
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "../Descriptor.h"
 #include "../SysUtils.h"
@@ -35,6 +37,11 @@ struct ApplicationImpl {
   void Exec();
   void Quit();
 
+  // The toolkit keeps its arguments for the whole run: the program's, and the platform chosen for it.
+  std::vector<std::string> arguments;
+  std::vector<char*> argumentPointers;
+  int argumentCount = 0;
   std::unique_ptr<QApplication> owned;
-  EndSignals endSignals;
+  // Made once the toolkit's application is there to watch its pipe.
+  std::unique_ptr<EndSignals> endSignals;
 };

@@ -5,7 +5,9 @@
 #include <QMessageBox>
 #include <QScreen>
 #include <QUrl>
+#include <QWindow>
 
+#include "PlatformChoice.h"
 #include "QtBridge.h"
 
 void ShowErrorBox(const AnsiString& text) {
@@ -23,4 +25,9 @@ void CentreOnScreen(QWidget* window) {
     const QRect area = screen->geometry();
     window->move(area.x() + (area.width() - window->width()) / 2, area.y() + (area.height() - window->height()) / 2);
   }
+}
+
+bool StartWaylandMove(QWidget* window) {
+  QWindow* handle = window->windowHandle();
+  return handle && IsWaylandPlatform(QGuiApplication::platformName().toStdString()) && handle->startSystemMove();
 }

@@ -7,6 +7,8 @@ class TListBox;
 class ListWidget : public QListWidget {
  public:
   explicit ListWidget(TListBox* box) : box_(box) {}
+  // Removes every entry; entries added later show from the list's start, not scrolled where the old ones were.
+  void Empty();
 
  protected:
   void mousePressEvent(QMouseEvent* e) override;

@@ -7,56 +7,15 @@
 #include "../Memo.h"
 #include "BoxInput.h"
 #include "KeyPress.h"
-
-namespace {
-
-// A blank is where wrapping may break a line; a no-break space is none.
-bool HasLongRun(QStringView text) {
-  qsizetype run = 0;
-  for (QChar c : text) {
-    if (c.isSpace() && c != QChar::Nbsp)
-      run = 0;
-    else if (++run > MemoWidget::LongRun)
-      return true;
-  }
-  return false;
-}
-
-}  // namespace
+#include "MemoLayout.h"
 
 MemoWidget::MemoWidget(TMemo* memo) : memo_(memo) {
+  auto* doc = new QTextDocument(this);
+  doc->setDocumentLayout(new MemoLayout(doc));
+  setDocument(doc);
   connect(this, &QPlainTextEdit::textChanged, [this] {
     if (memo_->OnChange) RunGuarded([this] { memo_->OnChange(memo_); });
   });
-  connect(document(), &QTextDocument::contentsChange,
-          [this](int from, int, int charsAdded) { FitWrap(from, charsAdded); });
-}
-
-void MemoWidget::SetParagraphs(const QString& text) {
-  // Breaking anywhere is quick for any text: it comes before a text that needs it, and the change itself brings
-  // wrapping at blanks back only once the old text has gone.
-  if (HasLongRun(text)) SetBreakAnywhere(true);
-  setPlainText(text);
-}
-
-void MemoWidget::FitWrap(int from, int charsAdded) {
-  const QTextDocument* doc = document();
-  const QTextBlock last = doc->findBlock(from + charsAdded);
-  bool longRun = false;
-  for (QTextBlock block = doc->findBlock(from); block.isValid() && !longRun; block = block.next()) {
-    longRun = HasLongRun(block.text());
-    if (block == last) break;
-  }
-  if (!longRun && wordWrapMode() == QTextOption::WrapAnywhere) {
-    for (QTextBlock block = doc->begin(); block.isValid() && !longRun; block = block.next())
-      longRun = HasLongRun(block.text());
-  }
-  SetBreakAnywhere(longRun);
-}
-
-void MemoWidget::SetBreakAnywhere(bool anywhere) {
-  const QTextOption::WrapMode mode = anywhere ? QTextOption::WrapAnywhere : QTextOption::WrapAtWordBoundaryOrAnywhere;
-  if (wordWrapMode() != mode) setWordWrapMode(mode);
 }
 
 QString MemoWidget::Paragraphs() const {
@@ -80,6 +39,11 @@ QString MemoWidget::Paragraph(int index) const {
 }
 
 void MemoWidget::keyPressEvent(QKeyEvent* e) {
+  // The box takes no tabs; a Tab that found no other control to move to ends here.
+  if (e->key() == Qt::Key_Tab || e->key() == Qt::Key_Backtab) {
+    e->ignore();
+    return;
+  }
   if (FireKeyPress(memo_, memo_->OnKeyPress, e)) return;
   // Every line break is a paragraph break, whichever modifier came with Enter.
   if (e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) {

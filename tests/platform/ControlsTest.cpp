@@ -22,6 +22,7 @@
 #include "Notebook.h"
 #include "TestSupport.h"
 #include "qt/ControlImpl.h"
+#include "qt/MemoLayout.h"
 #include "qt/QtBridge.h"
 
 namespace {
@@ -329,12 +330,7 @@ struct MemoWindow : Window {
     box = static_cast<QPlainTextEdit*>(memo->Impl().widget.data());
   }
   // The first screen line of the paragraph, as laid out for the memo's width.
-  QString FirstLine(int paragraph = 0) const {
-    const QTextBlock block = box->document()->findBlockByNumber(paragraph);
-    box->document()->documentLayout()->blockBoundingRect(block);  // lays the paragraph out
-    const QTextLine line = block.layout()->lineAt(0);
-    return block.text().mid(line.textStart(), line.textLength());
-  }
+  AnsiString FirstLine(int paragraph = 0) const { return ScreenLines(memo)[static_cast<size_t>(paragraph)][0]; }
   // Puts the cursor after the paragraph's first n characters.
   void PlaceCursor(int paragraph, int n) {
     QTextCursor c(box->document()->findBlockByNumber(paragraph));
@@ -345,40 +341,72 @@ struct MemoWindow : Window {
   QPlainTextEdit* box;
 };
 
+bool EndsInBlank(const AnsiString& line) {
+  return !line.empty() && line.back() == ' ';
+}
+
+bool HasBlank(const AnsiString& line) {
+  return line.find(' ') != AnsiString::npos;
+}
+
 std::string Letters(size_t n, char c = 'x') {
   return std::string(n, c);
 }
 
+// Words of one to eleven letters in no repeating pattern, so that no font, proportional or monospace, has every line
+// of them end at a blank unless lines wrap at blanks.
+std::string Words(int count) {
+  std::string words;
+  uint32_t random = 1;
+  for (int i = 0; i < count; ++i) {
+    random = random * 1103515245u + 12345u;
+    words += std::string((random >> 16) % 11 + 1, static_cast<char>('a' + i % 26)) + ' ';
+  }
+  return words;
+}
+
 }  // namespace
 
-TEST(Memo, WrapsAtBlanksUnlessARunWithoutOneIsFarLongerThanALine) {
+TEST(Memo, EachParagraphWrapsAtBlanksAndOnlyARunLongerThanALineBreaksInside) {
   MemoWindow w;
-  std::string words;
-  for (int i = 0; i < 40; ++i) words += "palavra" + std::to_string(i) + " ";
+  const std::string words = Words(60);
+  enum Wrap {
+    AtBlanks,         // every line but the last ends in a blank
+    RunsBrokenAlone,  // as AtBlanks, but for lines that are pieces of a run without a blank
+    Anywhere,         // the run starts on the paragraph's first line, after its first word
+  };
   const struct {
     const char* name;
     std::string text;
-    const char* firstLine;  // or, when empty, where the first line may end: at a blank
+    std::vector<Wrap> paragraphs;
   } cases[] = {
-      {"words", words, ""},
-      {"words and a short run", words + Letters(4096), ""},
-      {"a run of 4096 after a word", "um " + Letters(4096), "um "},
-      {"a run of 4097 after a word", "um " + Letters(4097), nullptr},
-      {"runs joined by a no-break space", "um " + Letters(3000) + "\xA0" + Letters(3000), nullptr},
-      {"a long run in a later paragraph", words + "\r\n" + Letters(5000), nullptr},
+      {"words", words, {AtBlanks}},
+      {"words after a long run", Letters(5000) + "\r\n" + words, {RunsBrokenAlone, AtBlanks}},
+      {"words before a long run",
+       words + "\r\n" + Letters(5000) + "\r\n" + words,
+       {AtBlanks, RunsBrokenAlone, AtBlanks}},
+      {"a run longer than a line amid words", words + Letters(300) + " " + words, {RunsBrokenAlone}},
+      {"a run of 4096 after a word", "um " + Letters(4096) + " fim", {RunsBrokenAlone}},
+      {"a run of 4097 after a word", "um " + Letters(4097), {Anywhere}},
+      {"runs joined by a no-break space", "um " + Letters(3000) + "\xA0" + Letters(3000), {Anywhere}},
   };
   for (const auto& c : cases) {
     w.memo->SetText(c.text);
     EXPECT_EQ(w.memo->Text(), c.text) << c.name;
-    const QString first = w.FirstLine();
-    if (!c.firstLine) {
-      // Broken anywhere: the first line is full, cut inside a word or the run.
-      EXPECT_FALSE(first.endsWith(u' ')) << c.name << ": " << first.toStdString();
-    } else if (*c.firstLine) {
-      EXPECT_EQ(first, QString::fromLatin1(c.firstLine)) << c.name;
-    } else {
-      EXPECT_TRUE(first.endsWith(u' ')) << c.name << ": " << first.toStdString();
-      EXPECT_GT(first.size(), 10) << c.name;
+    ASSERT_EQ(w.memo->ParagraphCount(), static_cast<int>(c.paragraphs.size())) << c.name;
+    const auto paragraphs = ScreenLines(w.memo);
+    for (size_t p = 0; p < c.paragraphs.size(); ++p) {
+      const auto& lines = paragraphs[p];
+      const std::string where = std::string(c.name) + ", paragraph " + std::to_string(p);
+      ASSERT_GT(lines.size(), 2u) << where;  // wider than the memo, so that the wrap shows
+      if (c.paragraphs[p] == Anywhere) {
+        EXPECT_TRUE(HasBlank(lines[0]) && !EndsInBlank(lines[0])) << where << ": " << lines[0];
+        continue;
+      }
+      for (size_t i = 0; i + 1 < lines.size(); ++i) {
+        const bool pieceOfRun = c.paragraphs[p] == RunsBrokenAlone && !HasBlank(lines[i]);
+        EXPECT_TRUE(EndsInBlank(lines[i]) || pieceOfRun) << where << ", line " << i << ": " << lines[i];
+      }
     }
   }
 }
@@ -392,7 +420,7 @@ TEST(Memo, EditsThatMakeOrEndALongRunChangeTheWrap) {
   // Deleting the line break joins two runs into one of 6000.
   w.PlaceCursor(1, 0);
   QTest::keyClick(w.box, Qt::Key_Backspace);
-  EXPECT_FALSE(w.FirstLine().endsWith(u' '));
+  EXPECT_FALSE(EndsInBlank(w.FirstLine()));
   EXPECT_EQ(w.memo->Text(), "um " + half + half + " fim");
 
   // A blank typed in the middle leaves two runs of 3000.
@@ -404,13 +432,13 @@ TEST(Memo, EditsThatMakeOrEndALongRunChangeTheWrap) {
   w.memo->SetText(Letters(5000) + "\r\num " + Letters(5000));
   w.PlaceCursor(0, 2500);
   QTest::keyClick(w.box, Qt::Key_Space);
-  EXPECT_FALSE(w.FirstLine(1).endsWith(u' '));
+  EXPECT_FALSE(EndsInBlank(w.FirstLine(1)));
 
   // A long run pasted into a paragraph that held none makes one of 5004 with the word around it.
   w.memo->SetText("um dois\r\num tr\xEAs");
   w.PlaceCursor(1, 4);
   w.box->insertPlainText(QString(5000, u'y'));
-  EXPECT_FALSE(w.FirstLine(1).endsWith(u' '));
+  EXPECT_FALSE(EndsInBlank(w.FirstLine(1)));
   EXPECT_EQ(w.memo->Text(), "um dois\r\num t" + Letters(5000, 'y') + "r\xEAs");
 
   // Cut down to the bound, lines wrap at blanks again.
@@ -418,8 +446,36 @@ TEST(Memo, EditsThatMakeOrEndALongRunChangeTheWrap) {
   c.movePosition(QTextCursor::Left, QTextCursor::KeepAnchor, 5004 - 4097);
   w.box->setTextCursor(c);
   QTest::keyClick(w.box, Qt::Key_Backspace);
-  EXPECT_FALSE(w.FirstLine(1).endsWith(u' '));
+  EXPECT_FALSE(EndsInBlank(w.FirstLine(1)));
   QTest::keyClick(w.box, Qt::Key_Backspace);
   EXPECT_EQ(w.FirstLine(1), "um ");
   EXPECT_EQ(w.memo->Text(), "um dois\r\num t" + Letters(4096 - 4, 'y') + "r\xEAs");
+}
+
+TEST(Memo, ALongParagraphKeepsItsShapedTextAndIsLaidOutOnceForEachWrapSwitch) {
+  MemoWindow w;
+  const auto& layout = dynamic_cast<const MemoLayout&>(*w.box->document()->documentLayout());
+  const struct {
+    const char* name;
+    std::string text;
+    bool keepsShapedText;  // between layouts, so that drawing it (each blink of the caret) does not shape it again
+  } cases[] = {
+      {"short words", Words(60), false},
+      {"long words", Words(4000), true},
+      {"long run", Letters(100000), true},
+  };
+  for (const auto& c : cases) {
+    w.memo->SetText(c.text);
+    ProcessPendingMessages();
+    EXPECT_EQ(w.box->document()->firstBlock().layout()->cacheEnabled(), c.keepsShapedText) << c.name;
+
+    // The report's save: wrap off, the window drawn, wrap on, drawn again.
+    const long before = layout.LayoutsDone();
+    w.memo->SetWordWrap(false);
+    ProcessPendingMessages();
+    w.memo->SetWordWrap(true);
+    ProcessPendingMessages();
+    EXPECT_EQ(layout.LayoutsDone() - before, 2) << c.name;
+    EXPECT_EQ(w.memo->Text(), c.text) << c.name;
+  }
 }

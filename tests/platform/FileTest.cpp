@@ -195,7 +195,9 @@ TEST(Files, EveryReadCopyAndSaveTakesOnlyARegularFileAndNeverWaits) {
       if (replacesTheLink) {
         EXPECT_TRUE(ReadFile(path) == big);
       }
-      if (pipe) EXPECT_FALSE(pipe->Released()) << "it waited on the pipe";
+      if (pipe) {
+        EXPECT_FALSE(pipe->Released()) << "it waited on the pipe";
+      }
     }
   }
   EXPECT_FALSE(std::filesystem::exists(dir / "Quest.zip"));

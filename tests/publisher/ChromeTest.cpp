@@ -34,6 +34,30 @@ TEST_F(PublisherTest, AnyButtonDragsTheWindowByThePointersOffset) {
   }
 }
 
+// Where the desktop alone places windows, the press of any button on the background asks it for its own move (the
+// request has to come while the press is handled), and the window's moves are then the desktop's; where it declines,
+// the window follows the pointer as ever.
+TEST_F(PublisherTest, ADesktopThatPlacesWindowsIsAskedToMoveThem) {
+  for (bool taken : {true, false}) {
+    for (TMouseButton button : {TMouseButton::mbLeft, TMouseButton::mbRight}) {
+      std::vector<const TForm*> asked;
+      SetDesktopMoveHook([&](const TForm& f) {
+        asked.push_back(&f);
+        return taken;
+      });
+      form->MoveTo(100, 100);
+      form->Imp->MouseDown(button, 0, 50, 60);
+      EXPECT_EQ(asked.size(), 1u);
+      form->Imp->MouseMove(0, 57, 55);
+      form->Imp->MouseUp(button, 0, 57, 55);
+      SetDesktopMoveHook(nullptr);
+      EXPECT_EQ(asked, std::vector<const TForm*>{form.get()}) << taken;
+      EXPECT_EQ(form->ScreenLeft(), taken ? 100 : 107) << taken;
+      EXPECT_EQ(form->ScreenTop(), taken ? 100 : 95) << taken;
+    }
+  }
+}
+
 TEST_F(PublisherTest, SmallPushButtonsShowPressedAndNormalFaces) {
   for (TImage* button : {form->btFim, form->btNewUsr, form->btLogin}) {
     EXPECT_TRUE(SamePicture(button->Picture(), form->bf0->Picture())) << button->Name();

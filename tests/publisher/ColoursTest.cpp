@@ -54,11 +54,6 @@ class ColoursTest : public PublisherTest {
   }
 
   std::string Pub() { return ReadFile(product / "Alfa/Alfa.pub"); }
-  AnsiString FileLine(int n) {
-    TStringList lines;
-    lines.SetText(Pub());
-    return lines[n];
-  }
 
   TEdit* Box(const Role& r) { return form.get()->*r.box; }
   TShape* Swatch(const Role& r) { return form.get()->*r.swatch; }

@@ -57,10 +57,6 @@ class PictureNamesTest : public ServiceTest, public ::testing::WithParamInterfac
                                  Widget(list)->visualItemRect(Widget(list)->item(i)).center());
     FAIL() << "no entry " << name;
   }
-  void GoTo(int page) {
-    form->Abok1->SetPageIndex(PageAdvents);
-    form->Abok1->SetPageIndex(page);
-  }
 };
 
 TEST_P(PictureNamesTest, APictureIsShownChosenPreviewedAndSent) {

@@ -46,10 +46,6 @@ class PicturesTest : public ChosenGameTest {
         return WriteFile(path, "no picture at all");
     }
   }
-  void GoTo(int page) {
-    form->Abok1->SetPageIndex(PageAdvents);
-    form->Abok1->SetPageIndex(page);
-  }
   void Store(PublicationLine line, const AnsiString& name) { form->Publication().SetLine(line, name); }
   // A line of the publication file on disk.
   AnsiString Saved(int line) {

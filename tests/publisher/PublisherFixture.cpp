@@ -64,6 +64,17 @@ std::vector<AnsiString> PublisherTest::Lines(const TStrings& list) const {
   return lines;
 }
 
+void PublisherTest::GoTo(int page) {
+  form->Abok1->SetPageIndex(PageAdvents);
+  form->Abok1->SetPageIndex(page);
+}
+
+AnsiString PublisherTest::FileLine(int line) const {
+  TStringList lines;
+  lines.SetText(ReadFile(TPublication::PathFor(GameDir, GameName)));
+  return lines[line];
+}
+
 void PublisherTest::TypeText(TControl* control, const QString& text) {
   QWidget* w = control->Impl().widget;
   w->setFocus();

@@ -32,6 +32,10 @@ class PublisherTest : public ::testing::Test {
   void ChooseGame(int index);
   void ChooseGame(const std::string& name);
   std::vector<AnsiString> Lines(const TStrings& list) const;
+  // Enters a page from the game list's, which has no set-up, so that only the page's own set-up runs.
+  void GoTo(int page);
+  // A line of the chosen game's publication file on disk.
+  AnsiString FileLine(int line) const;
   void TypeText(TControl* control, const QString& text);
   void PressKey(TControl* control, int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier);
 

@@ -1,13 +1,11 @@
 // Step 5's title and description, step 6's report and its file.
 
+#include <QTest>
+
 #include "PublisherFixture.h"
 
 class TextsTest : public ChosenGameTest {
  protected:
-  void GoTo(int page) {
-    form->Abok1->SetPageIndex(PageAdvents);
-    form->Abok1->SetPageIndex(page);
-  }
   std::string Pub() { return ReadFile(product / "Alfa/Alfa.pub"); }
   std::string Report() { return ReadFile(product / "Alfa/Alfa.rel"); }
 };
@@ -186,6 +184,63 @@ TEST_F(TextsTest, TheSaveLinkShowsWhetherTheReportIsSaved) {
   GoTo(PageRelator);
   EXPECT_EQ(form->lbGrv->Font().Color, link);
   EXPECT_EQ(form->Memo3->Text(), "a");
+}
+
+TEST_F(TextsTest, ALongAddressLeavesTheOtherParagraphsWrappingAtBlanks) {
+  const std::string story =
+      "O drag\xE3o guarda o castelo do norte desde que a rainha partiu; quem quiser entrar precisa de uma chave, de "
+      "uma tocha e de muita paci\xEAncia, porque as portas s\xF3 se abrem quando a lua aparece sobre a torre mais "
+      "alta e o vento sopra do mar. ";
+  const std::string address = "http://exemplo.com.br/" + std::string(5000, 'a');
+  const std::string report = story + story + "\r\n" + story + "\r\n" + address + "\r\n" + story + "\r\n" + story;
+  const struct {
+    int page;
+    TMemo* TForm1::*memo;
+  } boxes[] = {{PageRelator, &TForm1::Memo3}, {PageTexto, &TForm1::Memo2}};
+  for (const auto& b : boxes) {
+    GoTo(b.page);
+    TMemo* memo = form.get()->*b.memo;
+    memo->SetText(report);
+    const auto paragraphs = ScreenLines(memo);
+    ASSERT_EQ(paragraphs.size(), 5u) << memo->Name();
+    for (size_t p = 0; p < paragraphs.size(); ++p) {
+      const auto& lines = paragraphs[p];
+      ASSERT_GT(lines.size(), 1u) << memo->Name() << ", paragraph " << p;
+      for (size_t i = 0; i + 1 < lines.size(); ++i) {
+        // The address breaks inside itself, as it must: it has no blank and is far longer than a line.
+        const bool pieceOfAddress = p == 2 && lines[i].find(' ') == std::string::npos;
+        EXPECT_TRUE(lines[i].back() == ' ' || pieceOfAddress)
+            << memo->Name() << ", paragraph " << p << ", line " << i << ": " << lines[i];
+      }
+    }
+    EXPECT_EQ(memo->Text(), report) << memo->Name();
+  }
+}
+
+TEST_F(TextsTest, TabTypesNothingIntoTheBoxes) {
+  constexpr TColor link = 7026435;
+  const struct {
+    const char* name;
+    int page;
+    TMemo* TForm1::*memo;
+    Qt::KeyboardModifiers modifiers;
+  } cases[] = {
+      {"report, Tab", PageRelator, &TForm1::Memo3, Qt::NoModifier},
+      {"report, Shift+Tab", PageRelator, &TForm1::Memo3, Qt::ShiftModifier},
+      {"report, Ctrl+Tab", PageRelator, &TForm1::Memo3, Qt::ControlModifier},
+      {"description, Tab", PageTexto, &TForm1::Memo2, Qt::NoModifier},
+      {"description, Ctrl+Tab", PageTexto, &TForm1::Memo2, Qt::ControlModifier},
+  };
+  for (const auto& c : cases) {
+    GoTo(c.page);
+    TMemo* memo = form.get()->*c.memo;
+    memo->SetText("um dois");
+    memo->SetFocus();
+    // As a keyboard sends it: the key with its text, a TAB character.
+    QTest::keyClick(memo->Impl().widget.data(), Qt::Key_Tab, c.modifiers);
+    EXPECT_EQ(memo->Text(), "um dois") << c.name;
+    EXPECT_EQ(form->lbGrv->Font().Color, link) << c.name;
+  }
 }
 
 TEST_F(TextsTest, AReportThatCannotBeWrittenKeepsTheOldOne) {

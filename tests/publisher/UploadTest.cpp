@@ -33,11 +33,6 @@ class UploadTest : public PublishingTest {
     if (upload == Upload::File) return form->UploadFile("Quest.zip", reply);
     form->UploadText("Quest.rel", reply);
   }
-  AnsiString PublicationLine(int line) {
-    TStringList lines;
-    lines.SetText(ReadFile(Game("Quest.pub")));
-    return lines[line];
-  }
 };
 
 TEST_F(UploadTest, ChoosingAZipShowsAndStoresItAndRevealsThePublishPicture) {
@@ -54,11 +49,11 @@ TEST_F(UploadTest, ChoosingAZipShowsAndStoresItAndRevealsThePublishPicture) {
   ChooseZip("b.zip");
   EXPECT_EQ(form->lbZip->Caption(), "b.zip");
   EXPECT_TRUE(form->Publicar->Visible());
-  EXPECT_EQ(PublicationLine(ZipLine), "b.zip");
+  EXPECT_EQ(FileLine(ZipLine), "b.zip");
 
   PressKey(form->Zips, Qt::Key_Up);  // the arrow keys choose each zip passed over
   EXPECT_EQ(form->lbZip->Caption(), "A.ZIP");
-  EXPECT_EQ(PublicationLine(ZipLine), "A.ZIP");
+  EXPECT_EQ(FileLine(ZipLine), "A.ZIP");
 }
 
 TEST_F(UploadTest, EveryVisitStartsWithoutAChoiceAndListsTheFolderAfresh) {

@@ -13,7 +13,15 @@
 #include <sstream>
 #include <stdexcept>
 
+#include <QAbstractTextDocumentLayout>
+#include <QPlainTextEdit>
+#include <QTextBlock>
+#include <QTextLayout>
+
 #include "Dialogs.h"
+#include "Memo.h"
+#include "qt/ControlImpl.h"
+#include "qt/QtBridge.h"
 
 namespace {
 std::vector<AnsiString>& Shown() {
@@ -30,6 +38,20 @@ std::vector<AnsiString> MessageBoxRecorder::Take() {
   std::vector<AnsiString> taken;
   taken.swap(Shown());
   return taken;
+}
+
+std::vector<std::vector<AnsiString>> ScreenLines(TMemo* memo) {
+  const auto* box = static_cast<QPlainTextEdit*>(memo->Impl().widget.data());
+  std::vector<std::vector<AnsiString>> paragraphs;
+  for (QTextBlock block = box->document()->begin(); block.isValid(); block = block.next()) {
+    box->document()->documentLayout()->blockBoundingRect(block);  // lays the paragraph out
+    std::vector<AnsiString>& lines = paragraphs.emplace_back();
+    for (int i = 0; i < block.layout()->lineCount(); ++i) {
+      const QTextLine line = block.layout()->lineAt(i);
+      lines.push_back(ToAnsi(block.text().mid(line.textStart(), line.textLength())));
+    }
+  }
+  return paragraphs;
 }
 
 NamedPipe::NamedPipe(std::string path, bool idleReader) : path_(std::move(path)) {

@@ -58,6 +58,11 @@ class NamedPipe {
 // raised; status, when given, gets how the child ended, as waitpid tells it.
 std::string InChild(const std::function<std::string()>& what, int* status = nullptr);
 
+class TMemo;
+
+// The screen lines of each of the memo's paragraphs, as laid out for its width.
+std::vector<std::vector<AnsiString>> ScreenLines(TMemo* memo);
+
 void WriteFile(const std::string& path, const std::string& bytes);
 std::string ReadFile(const std::string& path);
 void MakeDir(const std::string& path);
