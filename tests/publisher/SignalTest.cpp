@@ -30,12 +30,7 @@ class SignalTest : public PublishingTest {
  protected:
   void SetUp() override {
     PublishingTest::SetUp();
-    const std::vector<AnsiString> pictures = {"capa.jpg", "b1.png", "ban2.gif", "b3.jpg", "b4.jpg"};
-    for (int i = 0; i < 5; ++i) WriteFile(Game(pictures[i]), "P" + std::to_string(i));
-    SetSlots(pictures);
-    WriteFile(Game("Quest.rel"), "Relat\xF3rio");
-    WriteFile(Game("meujogo.zip"), "ZIP");
-    service->AddGame("Quest", "Ana_Maria");
+    MakeReadyToPublish();
   }
 
   // Runs the publish run in this process, sends it the signal once the request or the copy is under way, and ends as
