@@ -22,7 +22,14 @@ AnsiString DefaultTitle() {
 }  // namespace
 
 TApplication::TApplication(int& argc, char** argv)
-    : impl_(std::make_unique<ApplicationImpl>(argc, argv, DefaultTitle())) {
+    // A termination signal (a logout, kill, the terminal closing, Ctrl+C) ends the program as the system's close
+    // request does, so that a request or a copy under way stops and its temporary file goes.
+    : impl_(std::make_unique<ApplicationImpl>(argc, argv, DefaultTitle(), [this] {
+        if (mainForm_)
+          mainForm_->Close();
+        else
+          Terminate();
+      })) {
   // A file-size limit (a quota, a memory stick's largest file) would end the program in the middle of a write; ignored,
   // the write fails instead, and the save or copy reports it as any failed write.
   std::signal(SIGXFSZ, SIG_IGN);

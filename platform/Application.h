@@ -27,7 +27,8 @@ class TApplication {
 
   // Shows the main window and dispatches events until Terminate.
   void Run();
-  // Ends the program: the loop ends, and a request or a copy under way stops at once (EAbort).
+  // Ends the program: the loop ends, and a request or a copy under way stops at once (EAbort). SIGTERM, SIGHUP and
+  // SIGINT come here too, through the main window's close, while the application object lives.
   void Terminate();
   bool Terminated() const { return terminated_; }
 

@@ -26,9 +26,10 @@ std::vector<AnsiString> ListEntries(const AnsiString& folder, Kind kind) {
     const std::string full = path + (path.empty() || path.back() == '/' ? "" : "/") + name;
     if (::stat(full.c_str(), &st) != 0) continue;
     if (!(kind == Kind::Folder ? S_ISDIR(st.st_mode) : S_ISREG(st.st_mode))) continue;
-    // A name without a faithful Windows-1252 form would be listed as one that exists nowhere.
+    // A name without a faithful Windows-1252 form would be listed as one that exists nowhere; a file name with a
+    // separator in it would be refused where it is used.
     AnsiString ansi;
-    if (AnsiFileName(name, ansi)) names.push_back(std::move(ansi));
+    if (AnsiFileName(name, ansi) && (kind == Kind::Folder || PlainFileName(ansi))) names.push_back(std::move(ansi));
   }
   return names;
 }

@@ -64,32 +64,69 @@ mode_t NewFileMode(mode_t asked) {
   return asked & ~mask;
 }
 
+// Whether a symbolic link at the name written is followed to the file it names or replaced by the new file.
+enum class LinkAtName { Follow, Replace };
+
+// The name of a new temporary file beside target, for mkstemp: the target's name and a random ending, the name cut
+// short where the whole would not fit the folder's longest name.
+std::string TemporaryTemplate(const std::string& target) {
+  constexpr std::string_view ending = ".XXXXXX";
+  const size_t slash = target.rfind('/');
+  const std::string folder = slash == std::string::npos ? std::string() : target.substr(0, slash + 1);
+  std::string name = target.substr(folder.size());
+  long longest = ::pathconf(folder.empty() ? "." : folder.c_str(), _PC_NAME_MAX);
+  if (longest <= 0) longest = NAME_MAX;
+  if (name.size() + ending.size() > static_cast<size_t>(longest)) name.resize(longest - ending.size());
+  return folder + name + std::string(ending);
+}
+
 // The new contents of one file while they are written. Commit puts them in place; without it the old file stays as
-// it was, unless the bytes had to go straight into it.
+// it was. Where the bytes must go into the file itself, the space for them is reserved first, so that a full disk
+// or a quota refuses the write before any old byte changes.
 class FileReplacement {
  public:
-  // False when a direct write would fail, or the target is not a regular file. A new file gets the permission bits
-  // asked for (less the user's file-creation mask); an existing one keeps its own.
-  bool Open(const std::string& path, mode_t newFileMode = 0666) {
-    target_ = WriteTarget(path);
+  // False when a direct write would fail, the target is not a regular file, or the new contents (size bytes) could
+  // not be written without harm to the old file. A new file gets the permission bits asked for (less the user's
+  // file-creation mask); an existing one keeps its own.
+  bool Open(const std::string& path, off_t size, LinkAtName link, mode_t newFileMode = 0666) {
+    target_ = link == LinkAtName::Follow ? WriteTarget(path) : path;
+    const int noFollow = link == LinkAtName::Replace ? O_NOFOLLOW : 0;
     struct stat old;
-    const bool exists = ::stat(target_.c_str(), &old) == 0;
+    const bool found = ::lstat(target_.c_str(), &old) == 0;
+    // A link still there after following is a loop, which a direct write would not open either.
+    if (found && S_ISLNK(old.st_mode) && link == LinkAtName::Follow) return false;
+    const bool exists = found && !S_ISLNK(old.st_mode);
     if (exists) {
       if (!S_ISREG(old.st_mode)) return false;
       // Whatever forbids a direct write forbids this one: permissions, a read-only file system, a busy program file.
-      if (!Descriptor(::open(target_.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC)).Valid()) return false;
+      if (!Descriptor(::open(target_.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC | noFollow)).Valid()) return false;
     }
-    // A rename would part the file from its other names and, for someone else's file, make it ours.
-    const bool renameKeepsTheFile = !exists || old.st_nlink == 1;
-    if (renameKeepsTheFile && OpenTemporary(exists ? &old : nullptr, newFileMode)) return true;
-    fd_ = OpenRegularFile(target_, O_WRONLY | O_CREAT | O_TRUNC, newFileMode);
-    return fd_.Valid();
+    // A rename would part the file from its other names.
+    if (!exists || old.st_nlink == 1) {
+      switch (OpenTemporary(exists ? &old : nullptr, newFileMode)) {
+        case Temporary::Opened:
+          return true;
+        case Temporary::Failed:
+          return false;
+        case Temporary::KeepTheFile:
+          break;
+      }
+      if (!exists) return false;
+    }
+    fd_ = OpenRegularFile(target_, O_WRONLY | noFollow);
+    return fd_.Valid() && (size == 0 || ::fallocate(fd_.Get(), FALLOC_FL_KEEP_SIZE, 0, size) == 0);
   }
 
   int Fd() const { return fd_.Get(); }
 
   bool Commit() {
-    bool ok = ::fsync(fd_.Get()) == 0;
+    bool ok = true;
+    if (temp_.empty()) {
+      // Written in place: what followed the new contents goes.
+      const off_t end = ::lseek(fd_.Get(), 0, SEEK_CUR);
+      ok = end >= 0 && ::ftruncate(fd_.Get(), end) == 0;
+    }
+    ok = ::fsync(fd_.Get()) == 0 && ok;
     ok = fd_.Close() && ok;
     if (ok && !temp_.empty()) ok = ::rename(temp_.c_str(), target_.c_str()) == 0;
     if (ok) temp_.clear();
@@ -102,10 +139,14 @@ class FileReplacement {
   }
 
  private:
-  bool OpenTemporary(const struct stat* old, mode_t newFileMode) {
-    std::string temp = target_ + ".XXXXXX";
+  enum class Temporary { Opened, KeepTheFile, Failed };
+
+  // KeepTheFile where the bytes can go only into the file itself: the folder refuses new files, or a new file could
+  // not keep the old one's owner (a rename would make someone else's file ours).
+  Temporary OpenTemporary(const struct stat* old, mode_t newFileMode) {
+    std::string temp = TemporaryTemplate(target_);
     const int fd = ::mkstemp(temp.data());
-    if (fd < 0) return false;
+    if (fd < 0) return errno == EACCES || errno == EPERM ? Temporary::KeepTheFile : Temporary::Failed;
     fd_.Reset(fd);
     temp_ = std::move(temp);
     // The owner first: changing it clears the set-id bits that the mode then puts back.
@@ -114,10 +155,10 @@ class FileReplacement {
       fd_.Reset();
       ::unlink(temp_.c_str());
       temp_.clear();
-      return false;
+      return Temporary::KeepTheFile;
     }
     ::fchmod(fd, old ? old->st_mode & 07777 : NewFileMode(newFileMode));
-    return true;
+    return Temporary::Opened;
   }
 
   std::string target_;
@@ -175,7 +216,9 @@ bool CopyBytes(int in, int out) {
 
 void WriteFileBytes(const AnsiString& path, std::string_view bytes) {
   FileReplacement file;
-  if (!file.Open(FileSystemName(path)) || !WriteAll(file.Fd(), bytes.data(), bytes.size()) || !file.Commit())
+  // The author's own files: a link there is the author's arrangement, and the write goes where it leads.
+  if (!file.Open(FileSystemName(path), static_cast<off_t>(bytes.size()), LinkAtName::Follow) ||
+      !WriteAll(file.Fd(), bytes.data(), bytes.size()) || !file.Commit())
     RaiseCreateFileError(path);
 }
 
@@ -184,11 +227,15 @@ void CopyFileOverwrite(const AnsiString& from, const AnsiString& to) {
   const Descriptor in = OpenRegularFile(FileSystemName(from));
   struct stat source, target;
   if (!in.Valid() || ::fstat(in.Get(), &source) != 0) RaiseCopyFileError(from, to);
-  if (::stat(FileSystemName(to).c_str(), &target) == 0 && target.st_dev == source.st_dev &&
+  if (::lstat(FileSystemName(to).c_str(), &target) == 0 && target.st_dev == source.st_dev &&
       target.st_ino == source.st_ino)
     return;  // two names of one file
   FileReplacement file;
-  // A new copy is no more open to others than its source; the set-id bits stay with the source.
-  if (!file.Open(FileSystemName(to), source.st_mode & 0777) || !CopyBytes(in.Get(), file.Fd()) || !file.Commit())
+  // A copy is the program's own file: a link planted at its name is replaced, never written through, and a new copy
+  // is no more open to others than its source, without the set-id bits, but always writable by its owner, so that
+  // the next copy can replace it.
+  const mode_t mode = (source.st_mode & 0777) | S_IWUSR;
+  if (!file.Open(FileSystemName(to), source.st_size, LinkAtName::Replace, mode) || !CopyBytes(in.Get(), file.Fd()) ||
+      !file.Commit())
     RaiseCopyFileError(from, to);
 }

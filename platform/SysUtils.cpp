@@ -130,6 +130,10 @@ bool AnsiFileName(std::string_view fileSystemName, AnsiString& name) {
   return true;
 }
 
+bool PlainFileName(std::string_view name) {
+  return !name.empty() && name != "." && name != ".." && name.find_first_of("/\\") == std::string_view::npos;
+}
+
 FILE* OpenFileStream(const AnsiString& path, const char* mode) {
   const std::string_view how(mode);
   if (!how.starts_with('r') || how.find('+') != std::string_view::npos)

@@ -75,6 +75,9 @@ std::string FileSystemName(const AnsiString& path);
 // False for a name that has no Windows-1252 form to offer: one that does not come back whole (not UTF-8, or with a
 // character outside Windows-1252) or that holds a CR, LF or NUL, which would split a line of a list or a file.
 bool AnsiFileName(std::string_view fileSystemName, AnsiString& name);
+// True for the bare name of an entry of a folder: not empty, not "." or "..", and without a path separator ("/", or
+// "\\" as other systems write one). Such a name joined to its folder names a file in that folder.
+bool PlainFileName(std::string_view name);
 
 // Opens a file as a C stream in the given stdio mode; nullptr when it cannot be opened. A stream that only reads opens
 // only a regular file, as ReadFileBytes does.
@@ -89,14 +92,17 @@ AnsiString ApplicationExeName();                     // full path of the running
 std::string ReadFileBytes(const AnsiString& path);
 // Writes a whole file where a direct write would: through a symbolic link to the file it names, and only where the
 // user may write it. The bytes go to a temporary file in the same folder renamed over the old one, so that a failed
-// write leaves the old file whole, unless that would change the file's owner or part it from its other names; then
-// they go straight into the file. The old file's permission bits stay. Only a regular file is written: raises
-// "Cannot create file %s" for anything else and for a write that fails.
+// write leaves the old file whole. Only where that cannot be (the folder refuses new files, a rename would change the
+// file's owner or part it from its other names) they go straight into the file, once the space for them is reserved;
+// a full disk or a quota then fails the write before the old contents change. The old file's permission bits stay.
+// Only a regular file is written: raises "Cannot create file %s" for anything else and for a write that fails.
 void WriteFileBytes(const AnsiString& path, std::string_view bytes);
 // Copies a regular file over any file of the target's name the same way, streaming it in the kernel where it can and
-// keeping the window painted meanwhile; two names of one file leave it as it is. A new target takes the source's
-// permission bits (less the user's file-creation mask); an existing one keeps its own. Raises "Cannot copy file %s to
-// %s", also when either is not a regular file, or EAbort when the program is told to end during the copy.
+// keeping the window painted meanwhile; two names of one file leave it as it is. A symbolic link at the target's name
+// is replaced by the copy, never written through. A new target takes the source's permission bits and its owner's
+// write bit (less the user's file-creation mask, without set-id bits); an existing one keeps its own. Raises "Cannot
+// copy file %s to %s", also when either is not a regular file, or EAbort when the program is told to end during the
+// copy.
 void CopyFileOverwrite(const AnsiString& from, const AnsiString& to);
 
 void Sleep(unsigned milliseconds);

@@ -11,6 +11,18 @@ namespace {
 
 constexpr int kPublishSteps = 8;  // the data with the names, five pictures, the report, the zip
 
+// The picture lines hold bare names of the game folder's files; a line that someone else prepared may hold a path
+// that leads elsewhere. Such a name ends the run before anything is copied or sent, with the error of a missing file.
+void RefuseNamesOutsideTheGame(const TPublishedGame& game, const TPublication& publication) {
+  for (int slot = 0; slot < PictureSlots; ++slot) {
+    const AnsiString name = Trim(publication.Picture(slot));
+    if (name.empty() || PlainFileName(name)) continue;
+    const AnsiString canonical = CanonicalPictureName(game.Name, slot, name);
+    if (canonical == name) RaiseOpenFileError(game.Dir + name);
+    RaiseCopyFileError(game.Dir + name, game.Dir + canonical);
+  }
+}
+
 }  // namespace
 
 void TForm1::BuildUploadPage(TPage* upload) {
@@ -87,6 +99,7 @@ void TForm1::PublicarClick(TObject*) {
   ProcessPendingMessages();
 
   TPublication publication = Publication();
+  RefuseNamesOutsideTheGame(game, publication);
   for (int slot = 0; slot < PictureSlots; ++slot) {
     const AnsiString name = Trim(publication.Picture(slot));
     const AnsiString canonical = CanonicalPictureName(game.Name, slot, name);

@@ -52,6 +52,7 @@ TEST(Files, OnlyNamesWithAFaithfulWindowsFormAreListed) {
   const struct {
     std::string onDisk;
     const char* listed;  // nullptr: left out
+    bool asFile = true;  // false: listed as a folder only
   } cases[] = {
       {U8(u8"a\u00E7\u00E3o"), "a\xE7\xE3o"},
       {U8(u8"\u20ACuro\u0081"), "\x80uro\x81"},
@@ -63,13 +64,15 @@ TEST(Files, OnlyNamesWithAFaithfulWindowsFormAreListed) {
       {"x\xE0\x80\x8Ay", nullptr},
       {"linha\nquebrada", nullptr},
       {"retorno\rfinal", nullptr},
+      // A path separator where the files came from: such a name would be refused where a file of the list is used.
+      {"barra\\invertida", "barra\\invertida", false},
   };
   TempDir dir;
   std::vector<AnsiString> files, folders;
   for (const auto& c : cases) {
     WriteFile(dir / c.onDisk + ".jpg", "x");
     MakeDir(dir / c.onDisk);
-    if (c.listed) files.push_back(AnsiString(c.listed) + ".jpg");
+    if (c.listed && c.asFile) files.push_back(AnsiString(c.listed) + ".jpg");
     if (c.listed) folders.push_back(c.listed);
   }
   std::vector<AnsiString> listedFiles = ListFiles(dir.Path(), "*.jpg");
@@ -129,7 +132,9 @@ TEST(Files, AFolderWhereTheFileShouldBeCannotBeCreated) {
 // forever; each is refused at once with the error of a file that cannot be opened, copied or created.
 TEST(Files, EveryReadCopyAndSaveTakesOnlyARegularFileAndNeverWaits) {
   TempDir dir;
-  WriteFile(dir / "meujogo.zip", "ZIP");
+  // More than a pipe holds: a copy or save that went into a pipe whose reader never reads would wait for good.
+  const std::string big(1 << 20, 'Z');
+  WriteFile(dir / "meujogo.zip", big);
   const auto open = [](const std::string& p) { return "Cannot open file " + p; };
   const struct {
     const char* name;
@@ -158,7 +163,7 @@ TEST(Files, EveryReadCopyAndSaveTakesOnlyARegularFileAndNeverWaits) {
        [&](const std::string& p) { return "Cannot copy file " + p + " to " + (dir / "Quest.zip"); }},
       {"a copy onto it", "zip", [&](const std::string& p) { CopyFileOverwrite(dir / "meujogo.zip", p); },
        [&](const std::string& p) { return "Cannot copy file " + (dir / "meujogo.zip") + " to " + p; }},
-      {"a save onto it", "pub", [](const std::string& p) { WriteFileBytes(p, "new"); },
+      {"a save onto it", "pub", [&](const std::string& p) { WriteFileBytes(p, big); },
        [](const std::string& p) { return "Cannot create file " + p; }},
   };
   enum class Kind { Pipe, ReadPipe, Device };
@@ -166,32 +171,33 @@ TEST(Files, EveryReadCopyAndSaveTakesOnlyARegularFileAndNeverWaits) {
     const char* name;
     Kind kind;
   } kinds[] = {{"a named pipe", Kind::Pipe},
-               {"a named pipe that another program reads", Kind::ReadPipe},
-               {"a device", Kind::Device}};
+               {"a named pipe that another program holds open and never reads", Kind::ReadPipe},
+               {"a device, through a link", Kind::Device}};
   int index = 0;
   for (const auto& k : kinds) {
     for (const auto& op : operations) {
       SCOPED_TRACE(std::string(op.name) + " of " + k.name);
       const std::string path = dir / ("special" + std::to_string(index++) + "." + op.ext);
       std::unique_ptr<NamedPipe> pipe;
-      int reader = -1;
-      if (k.kind == Kind::Device) {
+      if (k.kind == Kind::Device)
         std::filesystem::create_symlink("/dev/null", path);
-      } else {
-        pipe = std::make_unique<NamedPipe>(path);
-        if (k.kind == Kind::ReadPipe) reader = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-      }
+      else
+        pipe = std::make_unique<NamedPipe>(path, k.kind == Kind::ReadPipe);
       std::string outcome = "done";
       try {
         op.run(path);
       } catch (const std::exception& e) {
         outcome = e.what();
       }
-      EXPECT_EQ(outcome, op.error(path));
+      // A copy replaces a link at its name with the file, whatever the link leads to.
+      const bool replacesTheLink = k.kind == Kind::Device && std::string(op.name) == "a copy onto it";
+      EXPECT_EQ(outcome, replacesTheLink ? "done" : op.error(path));
+      if (replacesTheLink) {
+        EXPECT_TRUE(ReadFile(path) == big);
+      }
       if (pipe) {
         EXPECT_FALSE(pipe->Released()) << "it waited on the pipe";
       }
-      if (reader >= 0) ::close(reader);
     }
   }
   EXPECT_FALSE(std::filesystem::exists(dir / "Quest.zip"));

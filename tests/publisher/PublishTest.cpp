@@ -1,5 +1,7 @@
 // The publish sequence: canonical copies, the four stages, where a run stops, and how the window looks after it.
+#include <sys/inotify.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <filesystem>
@@ -360,9 +362,86 @@ TEST_F(PublishTest, ACopyBetweenTwoNamesOfOneFileLeavesItAsItIs) {
   EXPECT_EQ(form->Msg->Caption(), kDone);
   EXPECT_EQ(service->Requests().at(1).Parts.at(0).Bytes, "P0");
   EXPECT_EQ(service->Requests().at(7).Parts.at(0).Bytes, "ZIP-NOVO");
-  EXPECT_TRUE(std::filesystem::is_symlink(Game("Quest0.jpg")));
+  // A link is no second name: the copy takes its place, and the picture it named stays.
+  EXPECT_FALSE(std::filesystem::is_symlink(Game("Quest0.jpg")));
+  EXPECT_EQ(ReadFile(Game("Quest0.jpg")), "P0");
+  EXPECT_EQ(ReadFile(Game("capa.jpg")), "P0");
   EXPECT_EQ(std::filesystem::hard_link_count(Game("Quest.zip")), linksBefore);
   EXPECT_EQ(ReadFile(Game("meujogo.zip")), "ZIP-NOVO");
+}
+
+// A link planted at a canonical name, to a file elsewhere or to nothing yet, is replaced by the copy: every file that
+// a publication writes lies in the game folder, and what the link named stays as it was.
+TEST_F(PublishTest, ACanonicalCopyReplacesALinkAtItsNameInsteadOfWritingThroughIt) {
+  const std::string script = "#!/bin/sh\necho ol\xE1\n";
+  MakeDir(product / "fora");
+  WriteFile(product / "fora/perfil", "# o perfil de quem publica\n");
+  WriteFile(Game("b1.png"), script);
+  std::filesystem::create_symlink(product / "fora/perfil", Game("Quest1.png"));
+  std::remove(Game("Quest.zip").c_str());
+  std::filesystem::create_symlink(product / "fora/novo.zip", Game("Quest.zip"));
+  Publish();
+  EXPECT_EQ(form->Msg->Caption(), kDone);
+  EXPECT_EQ(ReadFile(product / "fora/perfil"), "# o perfil de quem publica\n");
+  EXPECT_FALSE(std::filesystem::exists(product / "fora/novo.zip"));
+  for (const char* copy : {"Quest1.png", "Quest.zip"}) EXPECT_FALSE(std::filesystem::is_symlink(Game(copy))) << copy;
+  EXPECT_EQ(ReadFile(Game("Quest1.png")), script);
+  EXPECT_EQ(ReadFile(Game("Quest.zip")), "ZIP-NOVO");
+  EXPECT_EQ(service->Requests().at(2).Parts.at(0).Bytes, script);
+  EXPECT_EQ(service->Requests().at(7).Parts.at(0).Bytes, "ZIP-NOVO");
+}
+
+// A picture line of a game folder that someone else prepared may hold a path: it is refused before anything is read,
+// copied or sent, with the error of a missing picture, and the lines stay as they were.
+TEST_F(PublishTest, APictureNameThatIsNotAPlainNameOfTheGameFolderIsRefusedBeforeAnythingIsReadOrSent) {
+  MakeDir(product / "segredo");
+  WriteFile(product / "segredo/chave", "SEGREDO");
+  MakeDir(Game("sub"));
+  WriteFile(Game("sub/b2.gif"), "SUB");
+  MakeDir(Game("Quest0"));
+  WriteFile(Game("Quest0/x.j"), "SUB");
+  WriteFile(Game("..\\segredo.png"), "BARRA");  // a name of the game folder here, a path where the files came from
+  const int watch = ::inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+  ASSERT_GE(watch, 0);
+  for (const std::string& path : {product / "segredo", Game("sub"), Game("Quest0"), Game("..\\segredo.png")})
+    ASSERT_GE(::inotify_add_watch(watch, path.c_str(), IN_OPEN | IN_ACCESS), 0) << path;
+  const auto copyError = [](const AnsiString& name, const AnsiString& canonical) {
+    return "Cannot copy file " + GameDir + name + " to " + GameDir + canonical;
+  };
+  const struct {
+    const char* name;
+    int slot;
+    const char* line;
+    AnsiString box;
+  } cases[] = {
+      {"a path out of the game folder", 0, "../segredo/chave", copyError("../segredo/chave", "Quest0have")},
+      {"a path with the other separator", 1, "..\\segredo.png", copyError("..\\segredo.png", "Quest1.png")},
+      {"a path into a subfolder", 2, " sub/b2.gif ", copyError("sub/b2.gif", "Quest2.gif")},
+      {"the folder above", 3, "..", copyError("..", "Quest3..")},
+      {"the game folder itself", 4, ".", copyError(".", "Quest4.")},
+      {"a path that is its own canonical name", 0, "Quest0/x.j", "Cannot open file " + GameDir + "Quest0/x.j"},
+  };
+  const std::vector<AnsiString> plain = {"capa.jpg", "b1.png", "ban2.gif", "Quest3.jpg", "b4.jpeg"};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    service->ClearRequests();
+    std::vector<AnsiString> names = plain;
+    names[c.slot] = c.line;
+    SetSlots(names);
+    const std::vector<AnsiString> savedBefore = SavedSlots();
+    Publish();
+    EXPECT_EQ(MessageBoxRecorder::Take(), std::vector<AnsiString>{c.box});
+    EXPECT_EQ(service->RequestCount(), 0u);
+    for (const char* copy : {"Quest0.jpg", "Quest1.png", "Quest2.gif", "Quest4jpeg", "Quest0have", "Quest3.."})
+      EXPECT_FALSE(std::filesystem::exists(Game(copy))) << copy;
+    EXPECT_EQ(SavedSlots(), savedBefore);
+    char events[4096];
+    EXPECT_LE(::read(watch, events, sizeof events), 0)
+        << "a file that is not a plain entry of the game folder was read";
+    ExpectIdle(c.name);
+  }
+  ::close(watch);
+  EXPECT_EQ(ReadFile(product / "segredo/chave"), "SEGREDO");
 }
 
 // The run sends the pictures it has and counts an empty slot as a picture that failed.

@@ -20,6 +20,16 @@ class PublishingTest : public ServiceTest {
   }
 
   std::string Game(const std::string& name) const { return product / "Quest/" + name; }
+  // Five pictures chosen, the report and a zip in the game folder, and the game already the account's: a run
+  // publishes all of it.
+  void MakeReadyToPublish() {
+    const std::vector<AnsiString> pictures = {"capa.jpg", "b1.png", "ban2.gif", "b3.jpg", "b4.jpg"};
+    for (int i = 0; i < 5; ++i) WriteFile(Game(pictures[i]), "P" + std::to_string(i));
+    SetSlots(pictures);
+    WriteFile(Game("Quest.rel"), "Relat\xF3rio");
+    WriteFile(Game("meujogo.zip"), "ZIP-NOVO");
+    service->AddGame("Quest", "Ana_Maria");  // a scripted data reply registers nothing
+  }
   void SetSlots(const std::vector<AnsiString>& names) {
     for (size_t i = 0; i < names.size(); ++i) form->Publication().SetPicture(static_cast<int>(i), names[i]);
     form->SavePublication();

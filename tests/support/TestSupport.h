@@ -2,6 +2,7 @@
 // Helpers shared by the test programs.
 #include <atomic>
 #include <condition_variable>
+#include <functional>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -35,21 +36,27 @@ class FileSizeLimit {
 
 // A named pipe that no program writes, made at path and removed with its owner. A reader that still waits on it after
 // a few seconds is let go (it reads an empty pipe) and Released says so: a test that would block for good fails
-// instead.
+// instead. With an idle reader the pipe is held open for reading and never read, so a writer fills it and waits;
+// after those few seconds what was written is read away, and Released says so too.
 class NamedPipe {
  public:
-  explicit NamedPipe(std::string path);
+  explicit NamedPipe(std::string path, bool idleReader = false);
   ~NamedPipe();
   bool Released() const { return released_; }
 
  private:
   std::string path_;
+  int reader_ = -1;
   std::atomic<bool> released_{false};
   std::mutex mutex_;
   std::condition_variable stop_;
   bool stopping_ = false;
   std::thread watchdog_;
 };
+
+// Runs what in a child process, a fork of this one, and hands back the text it returned, or the message of what it
+// raised; status, when given, gets how the child ended, as waitpid tells it.
+std::string InChild(const std::function<std::string()>& what, int* status = nullptr);
 
 class TMemo;
 
