@@ -10,17 +10,7 @@
 
 namespace {
 
-// Under AddressSanitizer no freed block is kept, so that a use after free meets a freed block and shows.
-#ifdef __has_feature
-#if __has_feature(address_sanitizer)
-#define PIXEL_BLOCKS_CHECKED 1
-#endif
-#endif
-#if defined(__SANITIZE_ADDRESS__) || defined(PIXEL_BLOCKS_CHECKED)
-constexpr bool kKeepFreedBlocks = false;
-#else
-constexpr bool kKeepFreedBlocks = true;
-#endif
+constexpr bool kKeepFreedBlocks = PIXEL_BLOCKS_KEPT;
 
 constexpr size_t kHugePage = size_t{2} << 20;
 // Blocks from here up are picture-sized: glibc maps them fresh and unmaps them when freed, so each load would fault

@@ -4,6 +4,20 @@
 #include <new>
 #include <type_traits>
 
+// Whether freed picture-sized blocks are kept for the next picture, asked by the allocator and by the tests alike.
+// Under AddressSanitizer none is, so that a use after free meets a freed block and shows. GCC says the sanitizer is on
+// with __SANITIZE_ADDRESS__, clang (the fuzz targets) with __has_feature.
+#if defined(__SANITIZE_ADDRESS__)
+#define PIXEL_BLOCKS_KEPT 0
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define PIXEL_BLOCKS_KEPT 0
+#endif
+#endif
+#ifndef PIXEL_BLOCKS_KEPT
+#define PIXEL_BLOCKS_KEPT 1
+#endif
+
 // Memory for pixels: a large block asks the system for huge pages, so that a fresh picture of many megabytes does not
 // pay a page fault for every four kilobytes; a few freed blocks of picture size below that are kept for the next
 // picture, whose pages are then faulted in already. Elements are left uninitialised unless a value is given.

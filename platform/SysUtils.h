@@ -62,7 +62,8 @@ AnsiString IntToHex(uint32_t value, int digits);
 // Removes characters of code 32 or below from both ends.
 AnsiString Trim(std::string_view text);
 AnsiString ReplaceAll(std::string_view text, char from, char to);
-// The text up to its first NUL: the platform's texts ended there, whatever a buffer held after it.
+// The text up to its first NUL, whatever follows it. The string lists, the edit box and the memo end a text there, so
+// that no NUL read from a file reaches a publication file's line or a request.
 std::string_view TextBeforeNul(std::string_view text);
 
 // The path separator of the file system.

@@ -10,6 +10,7 @@ PACKAGES=(
   libgtest-dev libgmock-dev libcpp-httplib-dev
   fonts-liberation
   xvfb
+  xauth  # xvfb-run, with which the reply text benchmark runs on a virtual display, stops without it
   curl  # the copy and upload benchmark compares against the curl command line
 )
 

@@ -1,7 +1,7 @@
 #pragma once
 // What a box takes of text that comes into it from outside: a paste, a drop, an input method's commit, a key's text.
-// The platform's boxes held no NUL: such a text ends where its NUL stands. A one-line box took a paste up to its first
-// line break (CR LF, a lone CR or a lone LF).
+// No box holds a NUL: such a text ends where its NUL stands, as a text the program sets does. A one-line box takes a
+// paste up to its first line break (CR LF, a lone CR or a lone LF): it holds one line of the publication file.
 #include <QString>
 #include <memory>
 

@@ -1,7 +1,7 @@
 #pragma once
 // The edit box's widget: a change of text fires OnChange, and a key reaches OnKeyPress before the box acts on it. Text
 // that comes in from outside (a paste by key, menu or middle button, a drop, an input method, a key's text) is taken
-// up to its first line break or NUL, as the platform's one-line box took it.
+// up to its first line break or NUL: the box holds one line of the publication file, and no NUL.
 #include <QClipboard>
 #include <QLineEdit>
 

@@ -1,7 +1,7 @@
 #pragma once
 // The memo's widget: a change of text fires OnChange, a key reaches OnKeyPress before the box acts on it, and Enter
 // always breaks the paragraph. Text that comes in from outside (a paste, a drop, an input method, a key's text) is
-// taken up to its NUL, as the platform's memo took it. Tab and Shift+Tab type nothing: they only move the focus.
+// taken up to its NUL, as a text the program sets is. Tab and Shift+Tab type nothing: they only move the focus.
 // Each paragraph wraps on its own (MemoLayout).
 #include <QPlainTextEdit>
 

@@ -1,7 +1,10 @@
 #include "QtBridge.h"
 
 #include <array>
+#include <string_view>
 #include <utility>
+
+#include <QStringList>
 
 #include "../AnsiText.h"
 
@@ -17,6 +20,24 @@ constexpr std::array<std::pair<TCursor, Qt::CursorShape>, 8> kCursors = {{
     {TCursor::crHourGlass, Qt::WaitCursor},
     {TCursor::crCross, Qt::CrossCursor},
 }};
+
+// The window names Windows faces. Where the machine lacks one, the face of fonts-liberation (which
+// scripts/install-deps.sh installs) of the same kind stands in, rather than whatever the machine's fontconfig makes of
+// an unknown name: on a machine with no other sans-serif face that is a monospace one, and the whole window would be
+// drawn in it.
+constexpr std::array<std::pair<std::string_view, std::string_view>, 3> kStandInFaces = {{
+    {"MS Sans Serif", "Liberation Sans"},
+    {"Arial", "Liberation Sans"},
+    {"Courier New", "Liberation Mono"},
+}};
+
+// The face named first, then its stand-in.
+QStringList FontFamilies(const AnsiString& name) {
+  QStringList families{FromAnsi(name)};
+  for (const auto& [face, standIn] : kStandInFaces)
+    if (face == name) families.append(QString::fromLatin1(standIn.data(), static_cast<qsizetype>(standIn.size())));
+  return families;
+}
 
 }  // namespace
 
@@ -43,7 +64,8 @@ QColor ToQColor(TColor color) {
 }
 
 QFont ToQFont(const TFont& font) {
-  QFont f(FromAnsi(font.Name));
+  QFont f;
+  f.setFamilies(FontFamilies(font.Name));
   f.setPixelSize(font.Height > 0 ? font.Height : 1);
   f.setBold(font.Style & fsBold);
   f.setItalic(font.Style & fsItalic);

@@ -14,6 +14,7 @@
 #include <gif_lib.h>
 #include <jpeglib.h>
 #include <png.h>
+#include <sys/stat.h>
 #include <zlib.h>
 
 #include "DemoFolder.h"
@@ -213,6 +214,22 @@ TEST_F(DemoFolderTest, ZipPackagesHoldTheGameFilesUncompressed) {
       EXPECT_EQ((entries[i].flags & 0x800) != 0, !isAscii(game.folder)) << "UTF-8 name flag";
     }
   }
+}
+
+// The demo's pictures are published as they are, and a copy keeps its source's mode: a file only its owner may read
+// would make the published copy one too.
+TEST(DemoFolder, EveryFileHasTheModeTheUsersMaskLeaves) {
+  TempDir temp;
+  const mode_t mask = ::umask(022);
+  writeDemoFolder(temp.Path());
+  ::umask(mask);
+  std::size_t seen = 0;
+  for (const auto& entry : fs::recursive_directory_iterator(temp.Path())) {
+    if (!entry.is_regular_file()) continue;
+    ++seen;
+    EXPECT_EQ(entry.status().permissions(), fs::perms(0644)) << entry.path();
+  }
+  EXPECT_GT(seen, 20u);
 }
 
 TEST_F(DemoFolderTest, WritingAgainGivesTheSameBytes) {

@@ -1,6 +1,11 @@
 // The stand-in service's default answers, which the window's tests rely on when they script nothing.
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
+#include <functional>
+#include <thread>
+
 #include "ServiceFixture.h"
 
 namespace {
@@ -63,6 +68,43 @@ TEST_F(StandInRules, ScriptedRepliesComeBeforeTheRules) {
   EXPECT_EQ(http.Get(Url("pubCad.php")), "01");
   Service().ClearReplies();
   EXPECT_EQ(http.Get(Url("pubLog.php")), "01");
+}
+
+// Tests stall a reply for a minute and end the stall once what they watch has happened, so that no outcome rests on
+// how fast a loaded machine runs.
+TEST_F(StandInRules, AStalledReplyAnswersWhenItsStallIsEnded) {
+  http.ReadTimeout = 30000;  // half the stall: a stall that was not ended fails the request
+  const struct {
+    const char* name;
+    std::function<void()> end;
+  } ends[] = {
+      {"EndStalls", [] { Service().EndStalls(); }},
+      {"Reset", [] { Service().Reset(); }},
+  };
+  for (const auto& e : ends) {
+    SCOPED_TRACE(e.name);
+    Service().ClearRequests();
+    Service().QueueReply("pubLog.php", standin::Reply::Stalling(std::chrono::minutes(1), "Ok"));
+    std::atomic<bool> answered = false;
+    std::thread ender([&] {
+      while (!answered && Service().RequestCount() == 0) std::this_thread::yield();
+      if (!answered) e.end();
+    });
+    AnsiString reply;
+    try {
+      reply = http.Get(Url("pubLog.php"));
+    } catch (const EIdException& error) {
+      reply = error.Message;
+    }
+    answered = true;
+    ender.join();
+    EXPECT_EQ(reply, "Ok");
+  }
+
+  // A reply that stalls after the end waits again.
+  http.ReadTimeout = 500;
+  Service().QueueReply("pubLog.php", standin::Reply::Stalling(std::chrono::minutes(1), "Ok"));
+  EXPECT_THROW(http.Get(Url("pubLog.php")), EIdSocketError);
 }
 
 TEST_F(StandInRules, DonationPageIsServedAndOtherPathsAreNotFound) {

@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QFontInfo>
+#include <QFontMetrics>
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include <QTest>
@@ -304,12 +305,28 @@ TEST(Gauge, KeepsItsProgressWithinItsRange) {
   EXPECT_EQ(b.Canvas()->Pixel(40, 4), RGB(255, 128, 0));
 }
 
-TEST(Fonts, TheWindowsFontsResolveToInstalledFaces) {
-  // Without fonts Qt draws no text and says nothing.
-  for (const char* name : {"Arial", "Courier New"}) {
+TEST(Fonts, TheWindowsFontsResolveToInstalledFacesOfTheirKind) {
+  // Without fonts Qt draws no text and says nothing. A face the machine lacks must not become whatever fontconfig
+  // makes of its name: where only monospace faces answer for "sans-serif", the whole window would be monospace.
+  const struct {
+    const char* name;
+    const char* standIn;  // installed by scripts/install-deps.sh
+    bool fixedPitch;
+  } faces[] = {
+      {"MS Sans Serif", "Liberation Sans", false},
+      {"Arial", "Liberation Sans", false},
+      {"Courier New", "Liberation Mono", true},
+  };
+  for (const auto& face : faces) {
     TFont f;
-    f.Name = name;
-    EXPECT_FALSE(QFontInfo(ToQFont(f)).family().isEmpty()) << name;
+    f.Name = face.name;
+    f.Height = 16;
+    const QFont font = ToQFont(f);
+    const QString family = QFontInfo(font).family();
+    EXPECT_TRUE(family == face.name || family == face.standIn) << face.name << ": " << family.toStdString();
+    const QFontMetrics metrics(font);
+    EXPECT_EQ(metrics.horizontalAdvance("iiiiiiiiii") == metrics.horizontalAdvance("MMMMMMMMMM"), face.fixedPitch)
+        << face.name;
   }
   TBitmap b;
   b.SetSize(60, 20);

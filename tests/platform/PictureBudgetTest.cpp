@@ -272,17 +272,12 @@ TEST(Bitmap, MovingGivesThePixelsAndTellsTheTarget) {
   EXPECT_EQ(target.Canvas()->Pixel(0, 0), clWhite);
 }
 
-// Under AddressSanitizer (a build with PUBLISHER_SANITIZE) the bitmaps keep no freed block.
-#ifdef __SANITIZE_ADDRESS__
-constexpr bool kAddressSanitizer = true;
-#else
-constexpr bool kAddressSanitizer = false;
-#endif
-
+// Each build has one of the next two tests: under AddressSanitizer (a build with PUBLISHER_SANITIZE) the bitmaps keep
+// no freed block.
+#if PIXEL_BLOCKS_KEPT
 // A picture-sized block freed by one load serves the next, whose pages are then in already; a block of a large
 // picture goes back to the system.
 TEST(Bitmap, APictureSizedBlockIsKeptForTheNextPicture) {
-  if (kAddressSanitizer) GTEST_SKIP() << "no freed block is kept under AddressSanitizer";
   PixelAllocator allocator;
   uint8_t* first = allocator.allocate(300 * 400 * 3);
   allocator.deallocate(first, 300 * 400 * 3);
@@ -297,6 +292,21 @@ TEST(Bitmap, APictureSizedBlockIsKeptForTheNextPicture) {
   b.SetSizeForOverwrite(300, 400);
   EXPECT_EQ(b.ScanLine(0), pixels);
 }
+#else
+// A picture-sized block that a bitmap has let go of is freed for AddressSanitizer to watch, not kept where a late
+// write would land unseen.
+TEST(Bitmap, AWriteIntoAFreedPictureBlockIsSeenByAddressSanitizer) {
+  EXPECT_DEATH(
+      {
+        TBitmap bitmap;
+        bitmap.SetSize(300, 400);
+        volatile uint8_t* const pixels = bitmap.ScanLine(0);
+        bitmap.SetSize(0, 0);
+        pixels[0] = 1;
+      },
+      "heap-use-after-free");
+}
+#endif
 
 // The benchmarks start each measurement without kept blocks: asked to, the allocator gives them back to the C library.
 TEST(Bitmap, KeptBlocksGoBackWhenAsked) {
@@ -310,21 +320,6 @@ TEST(Bitmap, KeptBlocksGoBackWhenAsked) {
   allocator.deallocate(allocator.allocate(n), n);
   ReleaseKeptPixelBlocks();
   EXPECT_LT(bytesInUse(), before + n);
-}
-
-// A picture-sized block that a bitmap has let go of is freed for AddressSanitizer to watch, not kept where a late
-// write would land unseen.
-TEST(Bitmap, AWriteIntoAFreedPictureBlockIsSeenByAddressSanitizer) {
-  if (!kAddressSanitizer) GTEST_SKIP() << "only a build under AddressSanitizer sees it";
-  EXPECT_DEATH(
-      {
-        TBitmap bitmap;
-        bitmap.SetSize(300, 400);
-        volatile uint8_t* const pixels = bitmap.ScanLine(0);
-        bitmap.SetSize(0, 0);
-        pixels[0] = 1;
-      },
-      "heap-use-after-free");
 }
 
 // A decoder's block, larger than the rows it holds, becomes the bitmap's: its rows stay as written, the end past them

@@ -25,10 +25,6 @@ class AccountTest : public ServiceTest {
     });
     form->Abok1->SetPageIndex(PageLogin);
   }
-  void TearDown() override {
-    SetOnlineProbe(nullptr);
-    PublisherTest::TearDown();
-  }
 
   void FillRegistration(const AnsiString& name, const AnsiString& password, const AnsiString& email) {
     form->edNome->SetText(name);
@@ -169,7 +165,7 @@ TEST_F(AccountTest, FailedRequestsAskToTryAgain) {
       {"500", Reply::WithStatus(500, "Ok\r\n1\r\n1")},
       {"302", Reply::Redirect("/marobel/dravn/other.php")},
       {"200 naming a new location", NamingLocation(Reply::Text("Ok\r\n1\r\n1"), "/marobel/dravn/other.php")},
-      {"stall", Reply::Stalling(std::chrono::milliseconds(3000), "Ok\r\n1\r\n1")},
+      {"stall", Reply::Stalling(std::chrono::minutes(1), "Ok\r\n1\r\n1")},  // however loaded, far past the time-out
   };
   for (const auto& c : cases) {
     service->QueueReply("pubLog.php", c.reply);

@@ -8,8 +8,9 @@
 
 TEST_F(PublishingTest, ADoubleClickOnALinkAPictureOrAPushButtonActsOnce) {
   int gameListings = 0;
+  QObject counting;  // ends the count with the test, before the window's list resets on its way out
   QObject::connect(static_cast<QListWidget*>(form->Games->Impl().widget.data())->model(),
-                   &QAbstractItemModel::modelReset, [&] { ++gameListings; });
+                   &QAbstractItemModel::modelReset, &counting, [&] { ++gameListings; });
   int opened = 0;
   SetShellOpenHook([&](const AnsiString&, const AnsiString&) { ++opened; });
 

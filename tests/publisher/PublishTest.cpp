@@ -8,7 +8,6 @@
 #include <memory>
 
 #include "CanonicalName.h"
-#include "Online.h"
 #include "PublishingFixture.h"
 
 using standin::Reply;
@@ -506,7 +505,6 @@ TEST_F(PublishTest, SlotsTakeTheirCanonicalNamesInOrder) {
 }
 
 TEST_F(PublishTest, ClicksWhileARunIsInProgressAreIgnored) {
-  SetOnlineProbe([] { return true; });
   form->Abok1->SetPageIndex(PageUpload);
   int clicks = 0;
   WhilePending clickAgain([&] {
@@ -515,7 +513,6 @@ TEST_F(PublishTest, ClicksWhileARunIsInProgressAreIgnored) {
     form->btLoginClick(form->btLogin);  // the sign-in shares the client with the run
   });
   Publish();
-  SetOnlineProbe(nullptr);
   EXPECT_EQ(clicks > 0, true);
   EXPECT_EQ(service->RequestCount(), 8u);
   EXPECT_EQ(form->Msg->Caption(), kDone);

@@ -6,6 +6,7 @@
 #include <QTest>
 
 #include "Application.h"
+#include "Online.h"
 #include "qt/ControlImpl.h"
 
 std::vector<std::string> NewFileLines() {
@@ -21,6 +22,8 @@ std::string Joined(const std::vector<std::string>& lines) {
 
 void PublisherTest::SetUp() {
   MessageBoxRecorder::Take();
+  // The machine's own answer depends on its network interfaces: online, unless a test says otherwise.
+  SetOnlineProbe([] { return true; });
   form = std::make_unique<TForm1>();
   ExeDir = product.Path() + "/";
   form->Show();
@@ -29,6 +32,7 @@ void PublisherTest::SetUp() {
 
 void PublisherTest::TearDown() {
   form.reset();
+  SetOnlineProbe(nullptr);
   EXPECT_TRUE(MessageBoxRecorder::Take().empty());
 }
 

@@ -7,15 +7,16 @@
 #include <filesystem>
 
 #include "Application.h"
-#include "Online.h"
 #include "PublishingFixture.h"
 
 using standin::Reply;
-using namespace std::chrono_literals;
 
 namespace {
 
 const char* const kDone = "Publica\xE7\xE3o completa do jogo foi um sucesso!!!";
+// A stalled reply waits this long unless the test ends its stall. A run that is stopped ends in a small part of it,
+// one that waits for the reply takes all of it, however loaded the machine: a bound of half tells them apart.
+constexpr std::chrono::seconds kStall{60};
 
 class PaintCounter : public QObject {
  public:
@@ -64,7 +65,7 @@ class TransferTest : public PublishingTest {
 };
 
 TEST_F(TransferTest, TheWindowKeepsPaintingDuringARequestAndDropsWhatArrivesMeanwhile) {
-  service->QueueReply("putddj.php", Reply::Stalling(1000ms, "Ok"));
+  service->QueueReply("putddj.php", Reply::Stalling(kStall, "Ok"));
   PaintCounter counter;
   form->Msg->Impl().widget->installEventFilter(&counter);
   bool posted = false;
@@ -72,6 +73,7 @@ TEST_F(TransferTest, TheWindowKeepsPaintingDuringARequestAndDropsWhatArrivesMean
     counter.counting = DataRequestWaits();
     if (!counter.counting) return;
     form->Msg->Impl().widget->update();  // as a window moved over it would ask
+    if (counter.paints >= 5) service->EndStalls();
     if (posted) return;
     posted = true;
     PostClick(form->btAdvs->Impl().widget, Qt::LeftButton);   // "selecionar"
@@ -86,7 +88,8 @@ TEST_F(TransferTest, TheWindowKeepsPaintingDuringARequestAndDropsWhatArrivesMean
   ProcessPendingMessages();
 
   EXPECT_TRUE(posted);
-  // The request waits a second: at ten frames a second that is ten paints, and some slack for a busy machine.
+  // The reply came once the window had painted five times while it waited; a window that did not paint meanwhile
+  // would have waited out the stall.
   EXPECT_GE(counter.paints, 5);
   EXPECT_EQ(service->RequestCount(), 8u);
   EXPECT_EQ(form->Msg->Caption(), kDone);
@@ -100,7 +103,7 @@ TEST_F(TransferTest, TheWindowKeepsPaintingDuringARequestAndDropsWhatArrivesMean
 TEST_F(TransferTest, ALeftClickOnTheCloseButtonStopsARequestAtOnceAndEndsTheProgram) {
   int argc = 0;
   TApplication app(argc, nullptr);
-  service->QueueReply("putddj.php", Reply::Stalling(3000ms, "Ok"));
+  service->QueueReply("putddj.php", Reply::Stalling(kStall, "Ok"));
   bool rightClickEnded = true;
   bool clicked = false;
   WhilePending duringTheRequest([&] {
@@ -117,8 +120,9 @@ TEST_F(TransferTest, ALeftClickOnTheCloseButtonStopsARequestAtOnceAndEndsTheProg
   EXPECT_TRUE(clicked);
   EXPECT_FALSE(rightClickEnded);
   EXPECT_TRUE(app.Terminated());
-  EXPECT_LT(took, 2000ms);  // the reply would have taken three seconds
+  EXPECT_LT(took, kStall / 2);  // it did not wait for the stalled reply
   EXPECT_EQ(service->RequestCount(), 1u);
+  EXPECT_EQ(form->Msg->Caption(), "Atualizando dados do jogo...");  // nor read one
   EXPECT_TRUE(MessageBoxRecorder::Take().empty());
   EXPECT_FALSE(form->G1->Visible());
   EXPECT_EQ(form->Led->Brush().Color, clMaroon);
@@ -138,7 +142,6 @@ TEST_F(TransferTest, ACloseRequestFromTheSystemStopsARequestOrACopyAtOnceAndEnds
     return entries() > entriesBefore &&
            (!std::filesystem::exists(copy) || std::filesystem::file_size(copy) < std::filesystem::file_size(picture));
   };
-  SetOnlineProbe([] { return true; });
   const struct {
     const char* name;
     const char* stalls;  // the script whose reply stalls
@@ -162,7 +165,7 @@ TEST_F(TransferTest, ACloseRequestFromTheSystemStopsARequestOrACopyAtOnceAndEnds
     int argc = 0;
     TApplication app(argc, nullptr);
     service->ClearRequests();
-    if (c.stalls) service->QueueReply(c.stalls, Reply::Stalling(3000ms, "Ok"));
+    if (c.stalls) service->QueueReply(c.stalls, Reply::Stalling(kStall, "Ok"));
     bool requested = false;
     WhilePending duringTheRun([&] {
       if (requested || !c.underWay()) return;
@@ -175,7 +178,7 @@ TEST_F(TransferTest, ACloseRequestFromTheSystemStopsARequestOrACopyAtOnceAndEnds
 
     EXPECT_TRUE(requested);
     EXPECT_TRUE(app.Terminated());
-    EXPECT_LT(took, 2000ms);  // a stalled reply would have taken three seconds
+    EXPECT_LT(took, kStall / 2);  // it did not wait for a stalled reply
     EXPECT_EQ(service->RequestCount(), c.requests);
     EXPECT_TRUE(MessageBoxRecorder::Take().empty());
     EXPECT_EQ(form->Led->Brush().Color, clMaroon);
@@ -184,17 +187,17 @@ TEST_F(TransferTest, ACloseRequestFromTheSystemStopsARequestOrACopyAtOnceAndEnds
       EXPECT_EQ(entries(), entriesBefore);
     }
   }
-  SetOnlineProbe(nullptr);
 }
 
 TEST_F(TransferTest, TheRunKeepsToTheGameItStartedWith) {
   MakeGame("Outro");
   const AnsiString otherDir = product / "Outro/";
-  service->QueueReply("putddj.php", Reply::Stalling(300ms, "Ok"));
+  service->QueueReply("putddj.php", Reply::Stalling(kStall, "Ok"));
   WhilePending duringTheRequest([&] {
     if (!DataRequestWaits() || GameName == "Outro") return;
     GameName = "Outro";  // whatever changed the chosen game, the run goes on with its own
     GameDir = otherDir;
+    service->EndStalls();
   });
   Publish();
   EXPECT_EQ(form->Msg->Caption(), kDone);
@@ -212,7 +215,7 @@ TEST_F(TransferTest, AFileThatShrinksWhileItIsSentFailsAtOnceWithTheReadError) {
   const std::string zip = Game("Quest.zip");
   WriteFile(zip, "");
   std::filesystem::resize_file(zip, 32u << 20);  // more than the connection takes in before the window paints
-  form->Http.ReadTimeout = 5000;                 // a stalled upload would fail here, later and otherwise
+  form->Http.ReadTimeout = 60000;                // a stalled upload would fail here, much later and otherwise
   bool shrunk = false;
   WhilePending duringTheRequest([&] {
     if (shrunk) return;
@@ -228,6 +231,6 @@ TEST_F(TransferTest, AFileThatShrinksWhileItIsSentFailsAtOnceWithTheReadError) {
     EXPECT_EQ(e.Message, "Stream read error");
   }
   EXPECT_TRUE(shrunk);
-  EXPECT_LT(std::chrono::steady_clock::now() - start, 2000ms);
+  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(form->Http.ReadTimeout) / 2);
   EXPECT_EQ(reply, "");
 }

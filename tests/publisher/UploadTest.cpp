@@ -1,7 +1,6 @@
 // Step 8's zip choice, and the three publishing requests as the stand-in service receives them.
 #include <cstdio>
 
-#include "Online.h"
 #include "PublishingFixture.h"
 
 using standin::Pairs;
@@ -272,10 +271,8 @@ TEST_F(UploadTest, EveryPostGoesOutWithTheUploadHeadersAndLeavesThemInTheClient)
   }
 
   // A sign-in afterwards goes out with what the last post left in the client.
-  SetOnlineProbe([] { return true; });
   form->Abok1->SetPageIndex(PageLogin);
   ClickOn(form->btLogin);
-  SetOnlineProbe(nullptr);
   const auto signIn = service->LastRequest();
   EXPECT_EQ(signIn.Script, "pubLog.php");
   EXPECT_EQ(signIn.Header("User-Agent"), kUserAgent);

@@ -32,6 +32,10 @@ void Close(File file, const fs::path& path) {
   if (std::fclose(file.release()) != 0) throw std::runtime_error("cannot write " + path.string());
 }
 
+int WriteGifBytes(GifFileType* gif, const GifByteType* bytes, int count) {
+  return static_cast<int>(std::fwrite(bytes, 1, static_cast<size_t>(count), static_cast<FILE*>(gif->UserData)));
+}
+
 std::vector<png_byte> PackRow(const PngPicture& p, int row) {
   const int channels = p.colorType == 2 ? 3 : p.colorType == 4 ? 2 : p.colorType == 6 ? 4 : 1;
   const size_t perRow = size_t(p.width) * channels;
@@ -221,8 +225,10 @@ void WriteGif(const fs::path& path, int width, int height, const std::vector<Gif
   std::vector<GifColorType> entries;
   for (const GifColour& c : colours) entries.push_back({c.red, c.green, c.blue});
   const int bits = std::countr_zero(colours.size());
+  // Through a file of our own: giflib's own opening makes a file only its owner may read.
+  File file = Create(path);
   int error = 0;
-  GifFileType* gif = EGifOpenFileName(path.c_str(), false, &error);
+  GifFileType* gif = EGifOpen(file.get(), &WriteGifBytes, &error);
   if (!gif) throw std::runtime_error("cannot create " + path.string());
   ColorMapObject* map = GifMakeMapObject(static_cast<int>(entries.size()), entries.data());
   // GIF89a where a frame needs its graphic control block, GIF87a otherwise, as giflib's own writer chooses.
@@ -251,6 +257,7 @@ void WriteGif(const fs::path& path, int width, int height, const std::vector<Gif
   const bool closed = EGifCloseFile(gif, &error) == GIF_OK;
   GifFreeMapObject(map);
   if (!closed) throw std::runtime_error("cannot write " + path.string());
+  Close(std::move(file), path);
 }
 
 std::string BmpBytes(const BmpPicture& p) {

@@ -198,6 +198,7 @@ struct StandInService::State {
   mutable std::mutex mutex;  // guards everything below
   std::condition_variable stopping;
   bool stopped = true;
+  unsigned stallsEnded = 0;  // how many times EndStalls ran
   std::vector<RecordedRequest> requests;
   std::map<std::string, std::deque<Reply>> queued;
   std::map<std::string, Reply> fixed;
@@ -275,7 +276,9 @@ void StandInService::State::Serve(RecordedRequest record, httplib::Response& res
   std::unique_lock lock(mutex);
   requests.push_back(record);
   Reply reply = Decide(record);
-  if (reply.Stall.count() > 0) stopping.wait_for(lock, reply.Stall, [this] { return stopped; });
+  const unsigned stallsEndedBefore = stallsEnded;
+  if (reply.Stall.count() > 0)
+    stopping.wait_for(lock, reply.Stall, [&] { return stopped || stallsEnded != stallsEndedBefore; });
   lock.unlock();
 
   res.status = reply.Status;
@@ -408,13 +411,25 @@ void StandInService::AddGame(const std::string& prefix, const std::string& owner
   state_->games.emplace_back(prefix, owner);
 }
 
+void StandInService::EndStalls() {
+  {
+    std::lock_guard lock(state_->mutex);
+    ++state_->stallsEnded;
+  }
+  state_->stopping.notify_all();
+}
+
 void StandInService::Reset() {
-  std::lock_guard lock(state_->mutex);
-  state_->requests.clear();
-  state_->queued.clear();
-  state_->fixed.clear();
-  state_->accounts.clear();
-  state_->games.clear();
+  {
+    std::lock_guard lock(state_->mutex);
+    state_->requests.clear();
+    state_->queued.clear();
+    state_->fixed.clear();
+    state_->accounts.clear();
+    state_->games.clear();
+  }
+  // A stalled reply of a test that went on without it must not hold a server thread into the next.
+  EndStalls();
 }
 
 Pairs StandInService::Games() const {

@@ -44,7 +44,7 @@ struct Reply {
   std::string Body;
   std::string ContentType = "text/html";
   Pairs Headers;  // added to the answer as they stand, e.g. {"Set-Cookie", "sid=1; Path=/"}
-  // Waits this long before answering (ended early by Stop).
+  // Waits this long before answering (ended early by Stop, EndStalls and Reset).
   std::chrono::milliseconds Stall{0};
 
   // A text reply; the server compresses it for a client that accepts gzip.
@@ -101,7 +101,10 @@ class StandInService {
   void AddGame(const std::string& prefix, const std::string& owner);
   Pairs Games() const;
 
-  // Forgets the requests, the scripted replies, the accounts and the games.
+  // Ends the stalls of the replies now waiting, which then answer; a reply that stalls later waits again.
+  void EndStalls();
+
+  // Forgets the requests, the scripted replies, the accounts and the games, and ends the stalls now waiting.
   void Reset();
 
  private:
