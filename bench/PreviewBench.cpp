@@ -12,7 +12,6 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -21,6 +20,7 @@
 
 #include "Application.h"
 #include "Unit1pub.h"
+#include "WindowBench.h"
 #include "qt/ControlImpl.h"
 
 namespace {
@@ -34,16 +34,6 @@ double Now() {
   return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
 }
 
-std::vector<long> ParseSizes(const char* list) {
-  std::vector<long> sizes;
-  for (char* p = const_cast<char*>(list); *p;) {
-    sizes.push_back(std::strtol(p, &p, 10));
-    if (*p != ',') break;
-    ++p;
-  }
-  return sizes;
-}
-
 double Median(std::vector<double> times) {
   std::sort(times.begin(), times.end());
   return times[times.size() / 2];
@@ -52,20 +42,12 @@ double Median(std::vector<double> times) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  int rounds = 5;
-  std::vector<long> sizesKiB = {1, 128, 1024};
-  for (int i = 1; i + 1 < argc; i += 2) {
-    if (std::strcmp(argv[i], "--rounds") == 0) rounds = std::max(1, std::atoi(argv[i + 1]));
-    if (std::strcmp(argv[i], "--sizes") == 0) sizesKiB = ParseSizes(argv[i + 1]);
-  }
+  const WindowBenchOptions options = ParseWindowBenchOptions(argc, argv, {5, {1, 128, 1024}});
+  const int rounds = options.rounds;
+  const std::vector<long>& sizesKiB = options.sizesKiB;
   ::setenv("QT_QPA_PLATFORM", "offscreen", 0);
-  const char* tmp = std::getenv("TMPDIR");
-  std::string folder = std::string(tmp && *tmp ? tmp : "/tmp") + "/previewbench.XXXXXX";
-  if (!::mkdtemp(folder.data())) return 1;
-  const std::filesystem::path product = folder;
-  std::filesystem::create_directory(product / "Alfa");
-  for (const char* ext : {".ini", ".rgs", ".obx", ".obz"})
-    WriteFileBytes(product / "Alfa" / ("Alfa" + std::string(ext)), "x");
+  const std::filesystem::path product = MakeProductWithOneGame("previewbench");
+  if (product.empty()) return 1;
 
   TApplication app(argc, argv);
   TForm1 form;

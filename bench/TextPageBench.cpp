@@ -12,7 +12,6 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 #include <ctime>
 #include <filesystem>
 #include <fstream>
@@ -30,6 +29,7 @@
 
 #include "Application.h"
 #include "Unit1pub.h"
+#include "WindowBench.h"
 #include "qt/ControlImpl.h"
 
 namespace {
@@ -163,33 +163,15 @@ std::string PublicationText(int longLine, const std::string& text) {
   return out;
 }
 
-std::vector<long> ParseSizes(const char* list) {
-  std::vector<long> sizes;
-  for (char* p = const_cast<char*>(list); *p;) {
-    sizes.push_back(std::strtol(p, &p, 10));
-    if (*p != ',') break;
-    ++p;
-  }
-  return sizes;
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
-  int rounds = 3;
-  std::vector<long> sizesKiB = {128, 1024};
-  for (int i = 1; i + 1 < argc; i += 2) {
-    if (std::strcmp(argv[i], "--rounds") == 0) rounds = std::max(1, std::atoi(argv[i + 1]));
-    if (std::strcmp(argv[i], "--sizes") == 0) sizesKiB = ParseSizes(argv[i + 1]);
-  }
+  const WindowBenchOptions options = ParseWindowBenchOptions(argc, argv, {3, {128, 1024}});
+  const int rounds = options.rounds;
+  const std::vector<long>& sizesKiB = options.sizesKiB;
   ::setenv("QT_QPA_PLATFORM", "offscreen", 0);
-  const char* tmp = std::getenv("TMPDIR");
-  std::string folder = std::string(tmp && *tmp ? tmp : "/tmp") + "/textbench.XXXXXX";
-  if (!::mkdtemp(folder.data())) return 1;
-  const std::filesystem::path product = folder;
-  std::filesystem::create_directory(product / "Alfa");
-  for (const char* ext : {".ini", ".rgs", ".obx", ".obz"})
-    WriteFile(product / "Alfa" / (std::string("Alfa") + ext), "x");
+  const std::filesystem::path product = MakeProductWithOneGame("textbench");
+  if (product.empty()) return 1;
 
   TApplication app(argc, argv);
   TForm1 form;
