@@ -45,13 +45,8 @@ class TransferTest : public PublishingTest {
  protected:
   void SetUp() override {
     PublishingTest::SetUp();
-    const std::vector<AnsiString> pictures = {"capa.jpg", "b1.png", "ban2.gif", "b3.jpg", "b4.jpg"};
-    for (int i = 0; i < 5; ++i) WriteFile(Game(pictures[i]), "P" + std::to_string(i));
-    SetSlots(pictures);
-    WriteFile(Game("Quest.rel"), "Relat\xF3rio");
-    WriteFile(Game("meujogo.zip"), "ZIP-NOVO");
+    MakeReadyToPublish();
     WriteFile(Game("outro.zip"), "ZIP-OUTRO");
-    service->AddGame("Quest", "Ana_Maria");  // a scripted data reply registers nothing
   }
   void Publish() {
     EnterUploadPage();
